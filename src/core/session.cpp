@@ -1,0 +1,18 @@
+#include "core/session.hpp"
+
+namespace velta {
+
+void Session::initialise_data_set() {
+    SWEPT_MOM.fill(0.0);
+    DATA_X.fill(MISSING_VALUE);
+    for (int v = 1; v <= MAXVAR; ++v) VAR_NAMES(v) = "";
+    VAR_NAMES(CNST_COL) = "CNST";
+    for (int t = 1; t <= MAXOBS; ++t) DATA_X(CNST_COL, t) = 1.0;
+    NS = 1;
+    NF = 2;
+    FREQ = 0;
+    NVAR = 0;
+    HELP_FILE = "VELTA.HLP";
+}
+
+}  // namespace velta

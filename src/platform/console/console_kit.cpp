@@ -1,0 +1,487 @@
+#include "platform/console/console_kit.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+namespace velta {
+namespace {
+
+std::string strip_cr(std::string s) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// Menu and button texts compare without '&', surrounding blanks and letter case.
+std::string key(const std::string& s) {
+    std::string r;
+    for (char c : trimmed(s))
+        if (c != '&') r.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return r;
+}
+
+std::optional<int> as_int(const std::string& s) {
+    std::string t = trimmed(s);
+    int v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return std::nullopt;
+    return v;
+}
+
+MenuItem* find_by_id(std::vector<MenuItem>* menu, int id) {
+    if (!menu) return nullptr;
+    for (auto& top : *menu) {
+        if (top.sub.empty() && top.id == id) return &top;
+        for (auto& it : top.sub)
+            if (it.id == id) return &it;
+    }
+    return nullptr;
+}
+
+const char* kind_name(int kind) {
+    switch (kind) {
+    case ITEM_EDIT: return "edit";
+    case ITEM_LIST: return "list";
+    case ITEM_RADIO: return "choice";
+    default: return "item";
+    }
+}
+
+// The interactive units of a dialog in item order: an edit field, a list box, or a run
+// of adjacent radio buttons (one group).
+struct Unit {
+    int kind;
+    std::vector<int> items;  // 0-based item indices
+};
+
+std::vector<Unit> units_of(const std::vector<DialogItem>& items) {
+    std::vector<Unit> units;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        int k = items[i].kind;
+        if (k == ITEM_EDIT || k == ITEM_LIST) units.push_back({k, {i}});
+        else if (k == ITEM_RADIO) {
+            if (i > 0 && items[i - 1].kind == ITEM_RADIO) units.back().items.push_back(i);
+            else units.push_back({k, {i}});
+        }
+    }
+    return units;
+}
+
+bool is_button(int kind) { return kind == ITEM_OK || kind == ITEM_CANCEL || kind == ITEM_BUTTON; }
+
+}  // namespace
+
+ConsoleKit::ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, bool echo)
+    : in_(in), out_(out), err_(err), echo_(echo) {}
+
+// ---- windows ------------------------------------------------------------------------
+
+WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<MenuItem>* menu,
+                                        std::vector<StatusItem>* status, double, double) {
+    main_ = next_id_++;
+    windows_[main_] = Window{title, {}, false, false};
+    menu_ = menu;
+    status_ = status;
+    out_ << "=== " << title << " ===\n";
+    return main_;
+}
+
+WindowId ConsoleKit::create_window(const std::string& title, double, double, double, double) {
+    WindowId w = next_id_++;
+    windows_[w] = Window{title, {}, false, false};
+    out_ << "--- window \"" << title << "\" ---\n";
+    return w;
+}
+
+WindowId ConsoleKit::open_text_window(const std::string& title, const std::string& path, double, double, double,
+                                      double) {
+    WindowId w = next_id_++;
+    windows_[w] = Window{title, {}, false, false};
+    out_ << "=== window \"" << title << "\" ===\n";
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        out_ << "(cannot open " << path << ")\n";
+    } else {
+        for (std::string line; std::getline(f, line);) out_ << strip_cr(line) << '\n';
+    }
+    out_ << "=== end of \"" << title << "\" ===\n";
+    return w;
+}
+
+WindowId ConsoleKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double, double,
+                                          int) {
+    WindowId w = next_id_++;
+    windows_[w] = Window{title, {}, false, false};
+    show_dialog(items, title);
+    return w;
+}
+
+void ConsoleKit::DESTROY_WINDOW(WindowId w) {
+    if (w == main_) main_closed_ = true;
+    windows_.erase(w);
+}
+
+bool ConsoleKit::WINDOW_EXISTS(WindowId w) { return windows_.count(w) != 0; }
+
+void ConsoleKit::update_menu_item(MenuItem& item, int state) { item.greyed = state == 1; }
+
+ConsoleKit::Window* ConsoleKit::find(Surface s) {
+    auto it = windows_.find(s);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const DisplayList& ConsoleKit::display_list(Surface s) const {
+    static const DisplayList none;
+    auto it = windows_.find(s);
+    return it == windows_.end() ? none : it->second.drawing;
+}
+
+const std::string& ConsoleKit::window_title(WindowId w) const {
+    static const std::string none;
+    auto it = windows_.find(w);
+    return it == windows_.end() ? none : it->second.title;
+}
+
+// ---- input --------------------------------------------------------------------------
+
+std::string ConsoleKit::read_answer(const std::string& where) {
+    std::string line;
+    if (!std::getline(in_, line)) throw InputEnded{where};
+    line = strip_cr(line);
+    echo(line);
+    return line;
+}
+
+void ConsoleKit::echo(const std::string& line) {
+    if (echo_) out_ << line << '\n';
+    else out_ << '\n';
+}
+
+// ---- dialogs ------------------------------------------------------------------------
+
+void ConsoleKit::show_dialog(const std::vector<DialogItem>& items, const std::string& title) {
+    out_ << "--- dialog \"" << title << "\" ---\n";
+    std::string buttons;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DialogItem& it = items[i];
+        switch (it.kind) {
+        case ITEM_STATIC: out_ << "  " << it.label << '\n'; break;
+        case ITEM_EDIT: out_ << "  [" << it.text << "]\n"; break;
+        case ITEM_LIST:
+            out_ << "  list:\n";
+            for (std::size_t k = 0; k < it.lines.size(); ++k)
+                out_ << "   " << (static_cast<int>(k + 1) == it.selected ? '*' : ' ') << ' ' << k + 1 << ": "
+                     << it.lines[k] << '\n';
+            break;
+        case ITEM_RADIO:
+            if (i == 0 || items[i - 1].kind != ITEM_RADIO) out_ << "  ";
+            out_ << (it.checked ? "(*) " : "( ) ") << it.label;
+            out_ << ((i + 1 < items.size() && items[i + 1].kind == ITEM_RADIO) ? "  " : "\n");
+            break;
+        default:
+            if (is_button(it.kind)) {
+                std::string label = it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
+                buttons += " <" + label + (it.kind == ITEM_BUTTON ? " " + std::to_string(it.id) : "") + ">";
+            }
+        }
+    }
+    if (!buttons.empty()) out_ << " " << buttons << '\n';
+}
+
+int ConsoleKit::find_button(const std::vector<DialogItem>& items, int id) const {
+    for (const auto& it : items)
+        if (is_button(it.kind) && it.id == id) return id;
+    return -1;
+}
+
+int ConsoleKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, double, double, int,
+                           DialogPurpose purpose) {
+    show_dialog(items, title);
+    if (purpose == DialogPurpose::close_prompt) return ID_OK;
+
+    const std::string where = "dialog \"" + title + "\"";
+    std::vector<Unit> units = units_of(items);
+    std::size_t u = 0;
+    // A dialog of buttons alone takes one line naming the button.
+    bool buttons_only = units.empty();
+
+    while (buttons_only || u < units.size()) {
+        if (!buttons_only) out_ << "? " << kind_name(units[u].kind) << " " << u + 1 << ": ";
+        else out_ << "? button: ";
+        std::string line = read_answer(where);
+
+        if (line.size() >= 2 && line[0] == '!' && line[1] == '!') {
+            line.erase(0, 1);  // "!!" stands for a literal "!"
+        } else if (!line.empty() && line[0] == '!') {
+            std::string cmd = trimmed(line.substr(1));
+            std::string word = cmd.substr(0, cmd.find(' '));
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (word == "ok") return ID_OK;
+            if (word == "cancel") return find_button(items, ID_CANCEL) == ID_CANCEL ? ID_CANCEL : ID_CLOSED;
+            if (word == "close") return ID_CLOSED;
+            if (word == "help" || word == "vars") {
+                int id = word == "help" ? ID_HELP : ID_VARS;
+                if (find_button(items, id) == id) return id;
+                out_ << "this dialog has no \"" << word << "\" button\n";
+                continue;
+            }
+            if (word == "button") {
+                auto id = as_int(cmd.substr(word.size()));
+                if (id && find_button(items, *id) == *id) return *id;
+                out_ << "no button with that identifier\n";
+                continue;
+            }
+            if (word == "clear" && !buttons_only) {
+                for (int i : units[u].items) {
+                    items[i].text.clear();
+                    items[i].selected = 0;
+                }
+                ++u;
+                continue;
+            }
+            out_ << "unknown command \"!" << word << "\"\n";
+            continue;
+        }
+
+        if (buttons_only) {
+            if (trimmed(line).empty()) {
+                if (find_button(items, ID_OK) == ID_OK) return ID_OK;
+            } else {
+                for (const auto& it : items) {
+                    if (!is_button(it.kind)) continue;
+                    std::string label = it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
+                    if (key(label) == key(line)) return it.id;
+                }
+            }
+            out_ << "no such button\n";
+            continue;
+        }
+
+        Unit& unit = units[u];
+        if (line.empty()) {  // keep the item as shown
+            ++u;
+            continue;
+        }
+        if (unit.kind == ITEM_EDIT) {
+            DialogItem& it = items[unit.items[0]];
+            it.text = line.substr(0, 256);
+            ++u;
+        } else if (unit.kind == ITEM_LIST) {
+            DialogItem& it = items[unit.items[0]];
+            int pick = 0;
+            auto n = as_int(line);
+            if (n && *n >= 1 && *n <= static_cast<int>(it.lines.size())) pick = *n;
+            for (std::size_t k = 0; !pick && k < it.lines.size(); ++k)
+                if (it.lines[k] == line) pick = static_cast<int>(k + 1);
+            for (std::size_t k = 0; !pick && k < it.lines.size(); ++k)
+                if (key(it.lines[k]) == key(line)) pick = static_cast<int>(k + 1);
+            if (!pick) {
+                out_ << "no such line in the list\n";
+                continue;
+            }
+            it.selected = pick;
+            ++u;
+        } else {
+            int pick = -1;
+            for (int i : unit.items)
+                if (key(items[i].label) == key(line)) pick = i;
+            if (pick < 0) {
+                out_ << "no such choice\n";
+                continue;
+            }
+            for (int i : unit.items) items[i].checked = i == pick;
+            ++u;
+        }
+    }
+    return ID_OK;
+}
+
+void ConsoleKit::MESSAGE_BOX(const std::string& text, const std::string& caption) {
+    out_ << "--- message \"" << caption << "\": " << text << '\n';
+}
+
+std::optional<std::string> ConsoleKit::choose_file(const char* kind, const std::string& title,
+                                                   const std::string& proposed,
+                                                   const std::vector<FileFilter>& filters) {
+    out_ << "--- " << kind << " file \"" << title << "\"";
+    for (const auto& f : filters) out_ << " [" << f.name << " " << f.pattern << "]";
+    out_ << " proposed: " << proposed << "\n? file: ";
+    std::string line = read_answer(std::string(kind) + " file \"" + title + "\"");
+    if (line.size() >= 2 && line[0] == '!' && line[1] == '!') return line.substr(1);
+    if (!line.empty() && line[0] == '!') {
+        if (key(line.substr(1)) == "ok") return proposed;
+        return std::nullopt;  // !cancel, !close and any other command cancel the chooser
+    }
+    if (trimmed(line).empty()) return proposed;
+    return line;
+}
+
+std::optional<std::string> ConsoleKit::get_open_file_name(const std::string& title, const std::string& proposed,
+                                                          const std::vector<FileFilter>& filters) {
+    return choose_file("open", title, proposed, filters);
+}
+
+std::optional<std::string> ConsoleKit::get_save_file_name(const std::string& title, const std::string& proposed,
+                                                          const std::vector<FileFilter>& filters) {
+    return choose_file("save", title, proposed, filters);
+}
+
+// ---- drawing ------------------------------------------------------------------------
+
+void ConsoleKit::record(Surface s, DrawOp op) {
+    if (Window* w = find(s)) w->drawing.push_back(std::move(op));
+}
+
+void ConsoleKit::START_AUTOPAINT(WindowId w) {
+    if (Window* win = find(w)) win->painting = true;
+}
+
+void ConsoleKit::END_AUTOPAINT(WindowId w) {
+    if (Window* win = find(w)) win->painting = false;
+}
+
+void ConsoleKit::NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline,
+                          bool strikeout, bool bold) {
+    DrawOp op;
+    op.kind = DrawOp::font;
+    op.face = face;
+    op.points = points;
+    op.italic = italic;
+    op.underline = underline;
+    op.strikeout = strikeout;
+    op.bold = bold;
+    record(s, op);
+}
+
+void ConsoleKit::NEW_PEN(Surface s, unsigned colour, int style, int width) {
+    DrawOp op;
+    op.kind = DrawOp::pen;
+    op.colour = colour;
+    op.style = style;
+    op.width = width;
+    record(s, op);
+}
+
+void ConsoleKit::WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) {
+    DrawOp op;
+    op.kind = DrawOp::text;
+    op.str = text;
+    op.x2 = x;
+    op.y2 = y;
+    op.colour = colour;
+    op.format = format;
+    record(s, op);
+    // Text written into a window is what the user reads there.
+    if (Window* w = find(s); w && !w->is_print_job) out_ << "  " << text << '\n';
+}
+
+void ConsoleKit::DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) {
+    DrawOp op;
+    op.kind = DrawOp::line;
+    op.x2 = x2;
+    op.y2 = y2;
+    Window* w = find(s);
+    if (from) {
+        op.x1 = from->first;
+        op.y1 = from->second;
+    } else if (w) {
+        op.continued = true;
+        for (auto it = w->drawing.rbegin(); it != w->drawing.rend(); ++it)
+            if (it->kind == DrawOp::line) {
+                op.x1 = it->x2;
+                op.y1 = it->y2;
+                break;
+            }
+    }
+    record(s, op);
+}
+
+int ConsoleKit::LOAD_BITMAP(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? next_handle_++ : 0;
+}
+
+int ConsoleKit::CREATE_BRUSH(unsigned) { return next_handle_++; }
+
+void ConsoleKit::define_box(WindowId, double, double, double, double, int, int) {}
+
+Surface ConsoleKit::START_PRINT(const std::string& title) {
+    out_ << "--- print \"" << title << "\": file to print to (.pdf or .svg), or !cancel\n? file: ";
+    std::string line = read_answer("print dialog \"" + title + "\"");
+    if (trimmed(line).empty() || line[0] == '!') return 0;
+    Surface job = next_id_++;
+    windows_[job] = Window{trimmed(line), {}, false, true};
+    return job;
+}
+
+void ConsoleKit::END_PRINT(Surface job) {
+    if (Window* w = find(job)) {
+        out_ << "--- print job to " << w->title << " ended (" << w->drawing.size() << " drawing operations)\n";
+        windows_.erase(job);
+    }
+}
+
+// ---- message loop -------------------------------------------------------------------
+
+bool ConsoleKit::handle_menu_line(const std::string& raw, const MenuHandler& handler) {
+    std::string line = trimmed(raw);
+    if (line.empty() || line[0] == '#') return true;
+    if (key(line) == "quit") return false;
+
+    int id = 0;
+    if (auto n = as_int(line)) {
+        id = *n;
+    } else {
+        // A menu path: "Data/Read data".
+        std::string top = line.substr(0, line.find('/'));
+        std::string rest = line.find('/') == std::string::npos ? "" : line.substr(line.find('/') + 1);
+        const MenuItem* hit = nullptr;
+        for (const auto& t : menu_ ? *menu_ : std::vector<MenuItem>{}) {
+            if (key(t.text) != key(top)) continue;
+            if (rest.empty() && t.sub.empty()) hit = &t;
+            for (const auto& s : t.sub)
+                if (!rest.empty() && key(s.text) == key(rest)) hit = &s;
+        }
+        if (!hit) {
+            out_ << "no menu item \"" << line << "\"\n";
+            return true;
+        }
+        id = hit->id;
+    }
+    if (const MenuItem* item = find_by_id(menu_, id); item && item->greyed) {
+        out_ << "menu item \"" << item->text << "\" is greyed\n";
+        return true;
+    }
+    int handled = handler(id);
+    if (!handled && id == CMD_CLOSE_MAIN) return false;
+    return !main_closed_;
+}
+
+void ConsoleKit::MESSAGE_LOOP(const MenuHandler& handler) {
+    for (;;) {
+        if (main_closed_) return;
+        out_ << "> " << std::flush;
+        std::string line;
+        if (!std::getline(in_, line)) {
+            out_ << '\n';
+            return;  // end of input closes the main window
+        }
+        line = strip_cr(line);
+        echo(line);
+        if (!handle_menu_line(line, handler)) {
+            main_closed_ = true;
+            return;
+        }
+    }
+}
+
+}  // namespace velta

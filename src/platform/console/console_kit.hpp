@@ -1,0 +1,95 @@
+// The console backend: every window is text on standard output, every answer a line
+// of input (standard input or a script). What the tests and scripted sessions drive.
+// The protocol is documented in docs/scripting.md; scripts depend on it.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/kit.hpp"
+
+namespace velta {
+
+class ConsoleKit : public Kit {
+public:
+    // echo: repeat each answer after its prompt, so a transcript reads like a session.
+    ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, bool echo);
+
+    WindowId create_main_window(const std::string& title, std::vector<MenuItem>* menu,
+                                std::vector<StatusItem>* status, double width, double height) override;
+    WindowId create_window(const std::string& title, double x, double y, double width, double height) override;
+    WindowId open_text_window(const std::string& title, const std::string& path, double x, double y,
+                              double width, double height) override;
+    WindowId open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double x, double y,
+                                  int width) override;
+    void DESTROY_WINDOW(WindowId w) override;
+    bool WINDOW_EXISTS(WindowId w) override;
+    void update_menu_item(MenuItem& item, int state) override;
+
+    int DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, double x, double y, int width,
+                   DialogPurpose purpose) override;
+    void MESSAGE_BOX(const std::string& text, const std::string& caption) override;
+
+    std::optional<std::string> get_open_file_name(const std::string& title, const std::string& proposed,
+                                                  const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> get_save_file_name(const std::string& title, const std::string& proposed,
+                                                  const std::vector<FileFilter>& filters) override;
+
+    void START_AUTOPAINT(WindowId w) override;
+    void END_AUTOPAINT(WindowId w) override;
+    void NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline, bool strikeout,
+                  bool bold) override;
+    void NEW_PEN(Surface s, unsigned colour, int style, int width) override;
+    void WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) override;
+    void DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) override;
+
+    int LOAD_BITMAP(const std::string& path) override;
+    int CREATE_BRUSH(unsigned colour) override;
+    void define_box(WindowId w, double x1, double x2, double y1, double y2, int brush, int bitmap) override;
+
+    Surface START_PRINT(const std::string& title) override;
+    void END_PRINT(Surface job) override;
+
+    void MESSAGE_LOOP(const MenuHandler& handler) override;
+
+    // What a window or print job has recorded so far (empty for an unknown surface).
+    const DisplayList& display_list(Surface s) const;
+    const std::string& window_title(WindowId w) const;
+
+protected:
+    struct Window {
+        std::string title;
+        DisplayList drawing;
+        bool painting = false;
+        bool is_print_job = false;
+    };
+    Window* find(Surface s);
+    std::map<Surface, Window> windows_;
+
+private:
+    // Next input line; throws InputEnded{where} at end of input.
+    std::string read_answer(const std::string& where);
+    void echo(const std::string& line);
+    std::optional<std::string> choose_file(const char* kind, const std::string& title, const std::string& proposed,
+                                           const std::vector<FileFilter>& filters);
+    void show_dialog(const std::vector<DialogItem>& items, const std::string& title);
+    int find_button(const std::vector<DialogItem>& items, int id) const;
+    bool handle_menu_line(const std::string& line, const MenuHandler& handler);
+    void record(Surface s, DrawOp op);
+
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool echo_;
+    int next_id_ = 1;
+    WindowId main_ = 0;
+    bool main_closed_ = false;
+    std::vector<MenuItem>* menu_ = nullptr;
+    std::vector<StatusItem>* status_ = nullptr;
+    int next_handle_ = 1;
+};
+
+}  // namespace velta
