@@ -26,6 +26,7 @@ public:
     static constexpr std::size_t size() { return N; }
     bool operator==(const FixedText&) const = default;
     bool operator==(std::string_view v) const { return s_ == pad(v, N); }
+    bool operator==(const char* v) const { return s_ == pad(v, N); }
 private:
     std::string s_;
 };

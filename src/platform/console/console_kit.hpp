@@ -30,7 +30,7 @@ public:
     void update_menu_item(MenuItem& item, int state) override;
 
     int DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, double x, double y, int width,
-                   DialogPurpose purpose) override;
+                   DialogPurpose purpose = DialogPurpose::question) override;
     void MESSAGE_BOX(const std::string& text, const std::string& caption) override;
 
     std::optional<std::string> get_open_file_name(const std::string& title, const std::string& proposed,
@@ -44,7 +44,7 @@ public:
                   bool bold) override;
     void NEW_PEN(Surface s, unsigned colour, int style, int width) override;
     void WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) override;
-    void DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) override;
+    void DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from = {}) override;
 
     int LOAD_BITMAP(const std::string& path) override;
     int CREATE_BRUSH(unsigned colour) override;

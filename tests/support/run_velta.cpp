@@ -1,0 +1,49 @@
+#include "run_velta.hpp"
+
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace velta::testing {
+
+fs::path fresh_dir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    fs::path d = fs::temp_directory_path() /
+                 ("velta-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+RunResult run_velta(const fs::path& dir, const std::string& script) {
+    RunResult r;
+    r.dir = dir;
+    r.work_dir = dir / "cache" / "velta";
+    {
+        std::ofstream f(dir / "session.script", std::ios::binary);
+        f << script;
+    }
+    std::string cmd = "cd '" + dir.string() + "' && XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
+                      VELTA_BINARY + "' --script session.script >stdout.txt 2>stderr.txt </dev/null";
+    int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = slurp(dir / "stdout.txt");
+    r.err = slurp(dir / "stderr.txt");
+    return r;
+}
+
+}  // namespace velta::testing

@@ -1,0 +1,29 @@
+// Runs the velta binary on a script in a fresh temporary directory, as a user would:
+// the current directory and the work directory ($XDG_CACHE_HOME/velta) are private
+// to the run, so tests never share files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velta::testing {
+
+struct RunResult {
+    int status = -1;          // exit status
+    std::string out;          // standard output
+    std::string err;          // standard error
+    std::filesystem::path dir;       // the run's current directory
+    std::filesystem::path work_dir;  // the default work directory of the run
+};
+
+// A fresh empty directory under the system's temporary directory.
+std::filesystem::path fresh_dir(const std::string& tag);
+
+// Writes `script` to a file in `dir` and runs `velta --script FILE` there with
+// XDG_CACHE_HOME = dir/cache. Files the test put in `dir` beforehand are seen by the run.
+RunResult run_velta(const std::filesystem::path& dir, const std::string& script);
+
+// The whole contents of a file ("" when absent).
+std::string slurp(const std::filesystem::path& p);
+
+}  // namespace velta::testing
