@@ -444,8 +444,9 @@ bool ConsoleKit::handle_menu_line(const std::string& raw, const MenuHandler& han
         // A menu path: "Data/Read data".
         std::string top = line.substr(0, line.find('/'));
         std::string rest = line.find('/') == std::string::npos ? "" : line.substr(line.find('/') + 1);
+        static const std::vector<MenuItem> no_menu;
         const MenuItem* hit = nullptr;
-        for (const auto& t : menu_ ? *menu_ : std::vector<MenuItem>{}) {
+        for (const auto& t : menu_ ? *menu_ : no_menu) {
             if (key(t.text) != key(top)) continue;
             if (rest.empty() && t.sub.empty()) hit = &t;
             for (const auto& s : t.sub)
