@@ -1,6 +1,7 @@
 // velta: wires a window-kit backend to the program and runs it.
 //   velta [--script FILE]
-// Exit status 0 when the main window closes; 3 when input ends while a dialog waits.
+// Exit status 0 when the main window closes; 3 when input ends while a dialog waits;
+// 4 when start-up cannot open the work files.
 #include <unistd.h>
 
 #include <fstream>
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
         std::cout << std::endl;
         std::cerr << "velta: input ended while " << e.where << " was waiting\n";
         return 3;
+    } catch (const velta::StartupFailure& e) {
+        std::cout << std::endl;
+        std::cerr << "velta: " << e.message << "\n";
+        return 4;
     }
     return 0;
 }

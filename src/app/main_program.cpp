@@ -1,11 +1,16 @@
 #include "app/main_program.hpp"
 
 #include <cfenv>
-#include <fstream>
+#include <filesystem>
 
 #include "core/abandon.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "shell/calendar.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/graph.hpp"
+#include "shell/windows.hpp"
+#include "shell/work_dir.hpp"
 
 namespace velta {
 namespace {
@@ -18,6 +23,10 @@ struct MainWindow {
     int bitmap = 0, brush = 0;
 };
 
+MainWindow& main_window(Session& s) { return s.state<MainWindow>(); }
+
+constexpr int GREYED = 1, ENABLED = 0;
+
 std::vector<MenuItem> build_menu() {
     auto item = [](std::string text, std::string status, int id, int state, std::vector<MenuItem> sub = {}) {
         MenuItem m;
@@ -25,33 +34,33 @@ std::vector<MenuItem> build_menu() {
         return m;
     };
     std::vector<MenuItem> data = {
-        item("&Read data", "Read raw data file", 20, 0),
-        item("&by Hand", "Enter data by hand", 21, 0),
-        item("&Change", "Change data by hand", 22, 0),
-        item("&Print", "Print data to screen and file", 23, 0),
-        item("&Graph", "Graph Data", 24, 0),
-        item("&Transform", "Perform Data transformations", 25, 0),
-        item("&Write", "Create new data file on disk", 26, 0),
+        item("&Read data", "Read raw data file", 20, ENABLED),
+        item("&by Hand", "Enter data by hand", 21, ENABLED),
+        item("&Change", "Change data by hand", 22, ENABLED),
+        item("&Print", "Print data to screen and file", 23, ENABLED),
+        item("&Graph", "Graph Data", 24, ENABLED),
+        item("&Transform", "Perform Data transformations", 25, ENABLED),
+        item("&Write", "Create new data file on disk", 26, ENABLED),
     };
     std::vector<MenuItem> bvar = {
-        item("&Equal dist.", "Correlation assuming the same distribution", 28, 1),
-        item("&Correlation", "Correlation assuming different distribution", 29, 1),
+        item("&Equal dist.", "Correlation assuming the same distribution", 28, GREYED),
+        item("&Correlation", "Correlation assuming different distribution", 29, GREYED),
     };
     return {
-        item("&Data", "Analyse and Transform data", 0, 0, data),
-        item("&Var  ", "Single Variable Analysis", 27, 1),
-        item("&Bvar  ", "Bivariate correlation analysis", 0, 0, bvar),
-        item("&Reg   ", "Regression analysis", 30, 1),
-        item("&Tim   ", "Time varying parameters", 34, 1),
-        item("&Mat   ", "Matrix Manipulation", 35, 0),
-        item("&Arch  ", "GARCH-M estimationr", 38, 1),
-        item("&Kalman", "General Kalman Filter", 40, 1),
-        item("&print", "print last graph", 31, 1),
+        item("&Data", "Analyse and Transform data", 0, ENABLED, data),
+        item("&Var  ", "Single Variable Analysis", 27, GREYED),
+        item("&Bvar  ", "Bivariate correlation analysis", 0, ENABLED, bvar),
+        item("&Reg   ", "Regression analysis", 30, GREYED),
+        item("&Tim   ", "Time varying parameters", 34, GREYED),
+        item("&Mat   ", "Matrix Manipulation", 35, ENABLED),
+        item("&Arch  ", "GARCH-M estimationr", 38, GREYED),
+        item("&Kalman", "General Kalman Filter", 40, GREYED),
+        item("&print", "print last graph", 31, GREYED),
     };
 }
 
 std::vector<StatusItem> build_status() {
-    std::vector<StatusItem> st(8);
+    std::vector<StatusItem> st(8);  // the last four are of kind 0 and show nothing
     SET_STATUS_ITEM(st[0], STATUS_DATE, 0.0, "");
     SET_STATUS_ITEM(st[1], STATUS_TIME, 0.0, "");
     SET_STATUS_ITEM(st[2], STATUS_CAPS, 0.0, "");
@@ -60,38 +69,105 @@ std::vector<StatusItem> build_status() {
 }
 
 void paint_banner(Kit& kit, WindowId w) {
+    constexpr unsigned RED = 255;
     kit.START_AUTOPAINT(w);
     kit.NEW_FONT(w, "Times Roman", 40, true, false, false, true);
-    kit.WRITE_TEXT(w, "VELTA by T.R.Vosk", 0.5, 0.3, 255, TEXT_CENTRED);
+    kit.WRITE_TEXT(w, "VELTA by T.R.Vosk", 0.5, 0.3, RED, TEXT_CENTRED);
     kit.NEW_FONT(w, "Times Roman", 20, false, false, false, true);
-    kit.WRITE_TEXT(w, "maximum number of vars is   64", 0.5, -1, 255, TEXT_CENTRED);
-    kit.WRITE_TEXT(w, "maximum number of obs is 2000", 0.5, -1, 255, TEXT_CENTRED);
+    // The 64 is fixed text; the data set itself holds 80 columns.
+    kit.WRITE_TEXT(w, "maximum number of vars is   64", 0.5, -1, RED, TEXT_CENTRED);
+    kit.WRITE_TEXT(w, "maximum number of obs is 2000", 0.5, -1, RED, TEXT_CENTRED);
     kit.END_AUTOPAINT(w);
 }
 
-MainWindow& main_window(Session& s) { return s.state<MainWindow>(); }
+// Reading data enables these items for the rest of the run, whatever the reading does.
+void enable_greyed_items(Session& s) {
+    auto& menu = main_window(s).menu;
+    if (menu.size() < 9) return;
+    MenuItem* items[] = {&menu[1], &menu[3], &menu[4], &menu[6], &menu[7], &menu[8],
+                         &menu[2].sub.at(0), &menu[2].sub.at(1)};
+    for (MenuItem* m : items) s.kit.update_menu_item(*m, ENABLED);
+}
+
+// Runs the module of a menu identifier; false when no module of the build takes it,
+// and the identifier then gets "Command not implemented". Rows still to come:
+//   20       DATA_MAIN(s, 1), after enable_greyed_items
+//   21..26   DATA_MAIN(s, id - 19)
+//   27       SINGLE_VAR_ANALYSIS(s)
+//   28, 29   BIVARIATE_ANALYSIS(s, 1), BIVARIATE_ANALYSIS(s, 2)
+//   30       REGRESSION_MAIN(s, 1)
+//   34       TVP_MAIN(s)
+//   35       MATRIX_MAIN(s)
+//   38       GARCH_MAIN(s)
+//   40       KALMAN_MAIN(s)
+bool run_module(Session& s, int id) {
+    switch (id) {
+    case 31: PRINT_LAST_GRAPH(s); return true;
+    default:
+        return false;
+    }
+}
+
+// Shows the message of an abandoned command. A report it left half-written is not
+// continued by the next one.
+void show_abandoned(Session& s, const CommandAbandoned& a) {
+    s.results.close();
+    show_message(s, a.title, a.lines);
+}
+
+void open_output_file(Session& s) {
+    for (;;) {
+        s.WINDOW_TITLE = "velta.out";
+        std::string name = ask_file_name(s, s.WINDOW_TITLE.str(), "open the output file", FileChooser::open)
+                               .value_or("velta.out");
+        if (s.output.open(name, RecordFile::Mode::write)) return;
+        s.kit.MESSAGE_BOX("cannot open the output file " + name, "VELTA");
+    }
+}
+
+[[noreturn]] void stop(Session& s, const std::string& message) {
+    s.kit.MESSAGE_BOX(message, "VELTA");
+    throw StartupFailure{message};
+}
+
+// The work directory: the one "default.dir" names, else the private default, which is
+// made only when it is needed.
+void find_work_dir(Session& s) {
+    if (auto named = read_default_dir("default.dir")) {
+        s.DUMP_DIR = *named;
+        return;
+    }
+    s.DUMP_DIR = default_work_dir().string();
+    if (s.DUMP_DIR.empty()) stop(s, "cannot create the work directory velta under $XDG_CACHE_HOME or ~/.cache");
+}
+
+void open_work_files(Session& s) {
+    struct {
+        RecordFile& file;
+        const char* name;
+        RecordFile::Mode mode;
+    } files[] = {
+        {s.graph_reserved, "VELTA.GRF", RecordFile::Mode::write},
+        {s.results, "OUT.TMP", RecordFile::Mode::write},
+        {s.fields, "OUT1.TMP", RecordFile::Mode::update},
+    };
+    for (auto& f : files) {
+        const std::filesystem::path path = work_file(s, f.name);
+        if (!f.file.open(path, f.mode)) stop(s, "cannot open the work file " + path.string());
+    }
+}
 
 }  // namespace
 
 int MENU_COMMAND(Session& s, int id) {
     if (IS_RESERVED_COMMAND(id)) return 0;
     try {
-        switch (id) {
-        case 20:
-            for (auto& top : main_window(s).menu) {
-                if (top.greyed) s.kit.update_menu_item(top, 0);
-                for (auto& sub : top.sub)
-                    if (sub.greyed) s.kit.update_menu_item(sub, 0);
-            }
-            [[fallthrough]];
-        default:
-            s.kit.MESSAGE_BOX("Command not implemented", "default");
-        }
+        if (id == 20) enable_greyed_items(s);
+        if (!run_module(s, id)) s.kit.MESSAGE_BOX("Command not implemented", "default");
     } catch (const CommandAbandoned& a) {
-        std::string text;
-        for (const auto& l : a.lines) text += l + "\n";
-        s.kit.MESSAGE_BOX(text, a.title);
+        show_abandoned(s, a);
     }
+    s.output.flush();
     return 1;
 }
 
@@ -102,27 +178,27 @@ void MAIN_PROGRAM(Session& s, const std::string&) {
     mw.status = build_status();
     mw.window = kit.create_main_window("VELTA   by   T.R.Vosk", &mw.menu, &mw.status, 1.0, 1.0);
     paint_banner(kit, mw.window);
-    mw.bitmap = kit.LOAD_BITMAP("new.bmp");
+    mw.bitmap = kit.LOAD_BITMAP("new.bmp");  // 0 when absent: the box stays empty
     mw.brush = kit.CREATE_BRUSH(16777215);
     kit.define_box(mw.window, 0.3, 0.7, 0.6, 0.95, mw.brush, mw.bitmap);
 
-    // Computations give infinities and NaNs instead of stopping.
+    // Invalid operations, overflow, underflow and division by zero give NaNs, infinities
+    // and zeros and computation goes on.
     std::feclearexcept(FE_ALL_EXCEPT);
+#ifdef __GLIBC__
+    fedisableexcept(FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO);
+#endif
 
     s.initialise_data_set();
+    open_output_file(s);
+    find_work_dir(s);
+    kit.set_work_dir(s.DUMP_DIR);
+    open_work_files(s);
+    ASK_FREQ_START(s);
 
-    // Output file: a cancelled chooser keeps the proposed name; ask again until it opens.
-    for (;;) {
-        s.WINDOW_TITLE = "velta.out";
-        auto chosen = kit.get_open_file_name("open the output file", s.WINDOW_TITLE.trimmed(),
-                                             {{"All Files", "*.*"}, {"Text Files", "*.txt"}});
-        std::string name = chosen ? map_file_name(*chosen) : std::string("velta.out");
-        if (s.output.open(name, RecordFile::Mode::write)) break;
-    }
-
-    // Work directory: the first item of "default.dir", else the private default.
-    s.DUMP_DIR = default_work_dir().string();
     kit.MESSAGE_LOOP([&s](int id) { return MENU_COMMAND(s, id); });
+
+    if (!s.output.close()) kit.MESSAGE_BOX("the output file could not be written completely", "VELTA");
 }
 
 }  // namespace velta

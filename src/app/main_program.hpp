@@ -7,6 +7,12 @@
 
 namespace velta {
 
+// Start-up cannot go on (a work file cannot be opened, no work directory): the message
+// has been shown; main() reports it and ends with a non-zero status.
+struct StartupFailure {
+    std::string message;
+};
+
 // Builds the main window, opens the output and work files, asks the calendar and runs
 // the message loop until the main window closes. The command line is not read.
 void MAIN_PROGRAM(Session& s, const std::string& command_line);

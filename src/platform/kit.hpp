@@ -164,6 +164,10 @@ public:
     virtual Surface START_PRINT(const std::string& title) = 0;
     virtual void END_PRINT(Surface job) = 0;
 
+    // The work directory, once start-up knows it. A backend that writes files of its
+    // own (the console's pictures of graph windows) puts them there.
+    virtual void set_work_dir(const std::string& dir) { (void)dir; }
+
     // Dispatches commands to the handler until the main window closes.
     virtual void MESSAGE_LOOP(const MenuHandler& handler) = 0;
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/console/render_pdf.hpp"
+#include "platform/console/render_svg.hpp"
+
 namespace velta {
 namespace {
 
@@ -78,6 +81,25 @@ std::vector<Unit> units_of(const std::vector<DialogItem>& items) {
 
 bool is_button(int kind) { return kind == ITEM_OK || kind == ITEM_CANCEL || kind == ITEM_BUTTON; }
 
+// Writes a whole file; false when it cannot be written completely.
+bool write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    return static_cast<bool>(f);
+}
+
+bool has_lines(const DisplayList& list) {
+    return std::any_of(list.begin(), list.end(), [](const DrawOp& op) { return op.kind == DrawOp::line; });
+}
+
+// A print file is SVG when its name ends in ".svg" (any case), else PDF.
+bool wants_svg(const std::string& name) {
+    std::string ext = std::filesystem::path(name).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
 }  // namespace
 
 ConsoleKit::ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, bool echo)
@@ -88,7 +110,7 @@ ConsoleKit::ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, b
 WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<MenuItem>* menu,
                                         std::vector<StatusItem>* status, double, double) {
     main_ = next_id_++;
-    windows_[main_] = Window{title, {}, false, false};
+    windows_[main_] = Window{title, {}, false, false, {}};
     menu_ = menu;
     status_ = status;
     out_ << "=== " << title << " ===\n";
@@ -97,7 +119,7 @@ WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<Me
 
 WindowId ConsoleKit::create_window(const std::string& title, double, double, double, double) {
     WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false};
+    windows_[w] = Window{title, {}, false, false, {}};
     out_ << "--- window \"" << title << "\" ---\n";
     return w;
 }
@@ -105,7 +127,7 @@ WindowId ConsoleKit::create_window(const std::string& title, double, double, dou
 WindowId ConsoleKit::open_text_window(const std::string& title, const std::string& path, double, double, double,
                                       double) {
     WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false};
+    windows_[w] = Window{title, {}, false, false, {}};
     out_ << "=== window \"" << title << "\" ===\n";
     std::ifstream f(path, std::ios::binary);
     if (!f) {
@@ -120,7 +142,7 @@ WindowId ConsoleKit::open_text_window(const std::string& title, const std::strin
 WindowId ConsoleKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double, double,
                                           int) {
     WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false};
+    windows_[w] = Window{title, {}, false, false, {}};
     show_dialog(items, title);
     return w;
 }
@@ -345,8 +367,34 @@ void ConsoleKit::START_AUTOPAINT(WindowId w) {
     if (Window* win = find(w)) win->painting = true;
 }
 
+// A window whose drawing holds lines is a picture that text output cannot show: it is
+// rendered to an SVG file when its drawing ends. Text-only windows print as text.
 void ConsoleKit::END_AUTOPAINT(WindowId w) {
-    if (Window* win = find(w)) win->painting = false;
+    Window* win = find(w);
+    if (!win) return;
+    win->painting = false;
+    if (!win->is_print_job && has_lines(win->drawing)) render_picture(*win);
+}
+
+void ConsoleKit::render_picture(Window& w) {
+    if (work_dir_.empty()) {  // start-up has not said where work files go: write nothing
+        out_ << "--- graph window \"" << w.title << "\" (no work directory to draw it to)\n";
+        return;
+    }
+    if (w.picture.empty())
+        w.picture = (std::filesystem::path(work_dir_) / ("graph-" + std::to_string(++pictures_) + ".svg")).string();
+    if (write_file(w.picture, render_svg(w.drawing, window_page, w.title)))
+        out_ << "--- graph window \"" << w.title << "\" drawn to " << w.picture << '\n';
+    else
+        out_ << "--- graph window \"" << w.title << "\": cannot write " << w.picture << '\n';
+}
+
+void ConsoleKit::set_work_dir(const std::string& dir) { work_dir_ = dir; }
+
+const std::string& ConsoleKit::picture_path(WindowId w) const {
+    static const std::string none;
+    auto it = windows_.find(w);
+    return it == windows_.end() ? none : it->second.picture;
 }
 
 void ConsoleKit::NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline,
@@ -419,15 +467,20 @@ Surface ConsoleKit::START_PRINT(const std::string& title) {
     std::string line = read_answer("print dialog \"" + title + "\"");
     if (trimmed(line).empty() || line[0] == '!') return 0;
     Surface job = next_id_++;
-    windows_[job] = Window{trimmed(line), {}, false, true};
+    windows_[job] = Window{trimmed(line), {}, false, true, {}};
     return job;
 }
 
+// The job's title is the file name typed into the print dialog.
 void ConsoleKit::END_PRINT(Surface job) {
-    if (Window* w = find(job)) {
-        out_ << "--- print job to " << w->title << " ended (" << w->drawing.size() << " drawing operations)\n";
-        windows_.erase(job);
-    }
+    Window* w = find(job);
+    if (!w || !w->is_print_job) return;
+    const std::string& name = w->title;
+    std::string bytes = wants_svg(name) ? render_svg(w->drawing, print_page, name)
+                                        : render_pdf(w->drawing, print_page, name);
+    if (write_file(name, bytes)) out_ << "--- printed to " << name << '\n';
+    else out_ << "--- print job: cannot write " << name << '\n';
+    windows_.erase(job);
 }
 
 // ---- message loop -------------------------------------------------------------------

@@ -55,9 +55,14 @@ public:
 
     void MESSAGE_LOOP(const MenuHandler& handler) override;
 
+    // Pictures of graph windows go here; until it is set none are written.
+    void set_work_dir(const std::string& dir) override;
+
     // What a window or print job has recorded so far (empty for an unknown surface).
     const DisplayList& display_list(Surface s) const;
     const std::string& window_title(WindowId w) const;
+    // The SVG file a window's drawing was rendered to ("" when none).
+    const std::string& picture_path(WindowId w) const;
 
 protected:
     struct Window {
@@ -65,6 +70,7 @@ protected:
         DisplayList drawing;
         bool painting = false;
         bool is_print_job = false;
+        std::string picture;  // the SVG file this window was rendered to, if any
     };
     Window* find(Surface s);
     std::map<Surface, Window> windows_;
@@ -79,6 +85,7 @@ private:
     int find_button(const std::vector<DialogItem>& items, int id) const;
     bool handle_menu_line(const std::string& line, const MenuHandler& handler);
     void record(Surface s, DrawOp op);
+    void render_picture(Window& w);
 
     std::istream& in_;
     std::ostream& out_;
@@ -90,6 +97,8 @@ private:
     std::vector<MenuItem>* menu_ = nullptr;
     std::vector<StatusItem>* status_ = nullptr;
     int next_handle_ = 1;
+    std::string work_dir_;
+    int pictures_ = 0;
 };
 
 }  // namespace velta

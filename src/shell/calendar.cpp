@@ -1,0 +1,108 @@
+#include "shell/calendar.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/edit.hpp"
+#include "core/freefmt.hpp"
+#include "core/text.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/int_field.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+namespace {
+
+int periods_per_year(const Session& s) { return s.FREQ > 0 ? s.FREQ : 1; }
+
+// Typed calendars can be absurd; results beyond int stay at its ends instead of wrapping.
+int to_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+int OBS_TO_DATE(Session& s, int T) {
+    const long long f = periods_per_year(s);
+    const long long k = static_cast<long long>(s.START_PERIOD) + T - 2;
+    const long long q = k / f;  // truncates toward zero, the remainder has k's sign
+    const long long r = k - f * q;
+    long long code = 100 * (s.START_YEAR + q) + r + 1;
+    if (code > 2000 && code < 190000) code += 190000;
+    return to_int(code);
+}
+
+int DATE_TO_OBS(Session& s, int& CODE) {
+    long long y0 = s.START_YEAR;
+    if (y0 < 100 && s.FREQ != 100) y0 += 1900;
+    long long year = CODE / 100;
+    if (year < 100 && s.FREQ != 100) {
+        CODE += 190000;
+        year = CODE / 100;
+    }
+    return to_int(periods_per_year(s) * (year - y0) + (CODE - 100 * year) - s.START_PERIOD + 1);
+}
+
+void ASK_FREQ_START(Session& s) {
+    for (;;) {
+        s.NOBS = 1;
+        s.FREQ = 4;
+        int date = 196501;
+
+        s.PROMPT_LINES(1) = "WHAT IS THE FREQUENCY OF THE DATA";
+        s.PROMPT_LINES(2) = "eg. quarterly(4) annual(1) monthly(12) undated(100)";
+        std::vector<DialogItem> items;
+        add_prompt_items(s, items, 2, 200);
+        items.push_back(dialog_item(ITEM_EDIT, "", edit_I(s.FREQ, 4)));
+        items.push_back(dialog_item(ITEM_STATIC, "WHAT IS THE EARLIEST DATE TO BE USED  eg.6301 or 196301", "", 0,
+                                    NO_POS, NO_POS, 220));
+        items.push_back(dialog_item(ITEM_EDIT, "", edit_I(date, 6)));
+        items.push_back(dialog_item(ITEM_OK, ""));
+        items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, RIGHT_OF_PREVIOUS));
+        items.push_back(dialog_item(ITEM_BUTTON, "vars", "", ID_VARS, RIGHT_OF_PREVIOUS));
+
+        run_modal(s, items, "define dates and frequency", 0.25, 0.25, 235);
+
+        const std::string freq_text = pad(items[2].text, 80), date_text = pad(items[4].text, 80);
+        if (read_int_from(freq_text, s.FREQ) != ReadStatus::ok) continue;
+        if (s.FREQ < 1) {
+            // The date conversions divide by the frequency.
+            show_message(s, "OOOOPS", {"THE FREQUENCY MUST BE 1 OR MORE"});
+            continue;
+        }
+        if (read_int_from(date_text, date) != ReadStatus::ok) continue;
+
+        s.START_YEAR = date / 100;
+        s.START_PERIOD = date - 100 * s.START_YEAR;
+        if (s.START_YEAR < 1900 && s.FREQ != 100) s.START_YEAR += 1900;
+        s.NS = 1;
+        s.NF = 2;
+        return;
+    }
+}
+
+void ASK_DATES(Session& s, int& START, int& END) {
+    const int first = s.NS >= 1 && s.NS <= MAXOBS - 1 ? OBS_TO_DATE(s, s.NS) : OBS_TO_DATE(s, 1);
+    const int last = s.NF <= MAXOBS ? OBS_TO_DATE(s, s.NF) : OBS_TO_DATE(s, MAXOBS);
+
+    std::vector<DialogItem> items;
+    items.push_back(dialog_item(ITEM_EDIT, "", edit_I(first, 6)));
+    items.push_back(dialog_item(ITEM_EDIT, "", edit_I(last, 6)));
+    items.push_back(dialog_item(ITEM_OK, ""));
+    items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, RIGHT_OF_PREVIOUS));
+    items.push_back(dialog_item(ITEM_STATIC, "start date", "", 0, BESIDE_GROUP));
+    items.push_back(dialog_item(ITEM_STATIC, "end date  ", "", 0, NO_POS, 25));
+
+    // There is no Cancel: every ending reads the fields, and unreadable text is asked
+    // again as typed. Only the first 6 characters of a field count.
+    for (;;) {
+        run_modal(s, items, "set dates", 0.25, 0.25, 175);
+        const auto a = read_int_field(pad(items[0].text, 6));
+        if (!a) continue;
+        const auto b = read_int_field(pad(items[1].text, 6));
+        if (!b) continue;
+        START = *a;
+        END = *b;
+        return;
+    }
+}
+
+}  // namespace velta

@@ -1,0 +1,156 @@
+#include "shell/var_lists.hpp"
+
+#include <algorithm>
+
+#include "core/text.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/int_field.hpp"
+
+namespace velta {
+namespace {
+
+struct ListWindows {
+    WindowId vars = 0;
+    WindowId matrices = 0;
+};
+
+// A modeless list of names with a Cancel button at the right edge of the screen,
+// replacing the window remembered in `w`.
+void show_name_list(Session& s, WindowId& w, const std::string& title, std::vector<std::string> names) {
+    if (w != 0 && s.kit.WINDOW_EXISTS(w)) s.kit.DESTROY_WINDOW(w);
+    std::vector<DialogItem> items;
+    DialogItem list = dialog_item(ITEM_LIST, "", "", 0, NO_POS, NO_POS, 60, 100);
+    list.lines = std::move(names);
+    items.push_back(std::move(list));
+    items.push_back(dialog_item(ITEM_CANCEL, ""));
+    w = s.kit.open_modeless_dialog(items, title, 0.98, 0.0, 70);
+}
+
+std::string column_name(const Session& s, int col) {
+    return col >= 1 && col <= MAXVAR ? s.VAR_NAMES(col).trimmed() : std::string();
+}
+
+}  // namespace
+
+int find_variable(const Session& s, std::string_view name, int last) {
+    const VarName key(name);
+    if (key.blank()) return 0;
+    for (int v = std::min(last, MAXVAR); v >= 1; --v)
+        if (s.VAR_NAMES(v) == key) return v;
+    return 0;
+}
+
+void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMAND, std::string& LINE,
+                   std::size_t line_length, Vec1<const int> LIST, int COUNT) {
+    std::vector<DialogItem> items;
+    items.push_back(dialog_item(ITEM_RADIO, "ADD", "x"));
+    items.push_back(dialog_item(ITEM_RADIO, "DEL"));
+    items.push_back(dialog_item(ITEM_RADIO, "VAR"));
+    items.push_back(dialog_item(ITEM_RADIO, "END"));
+    const std::size_t field = items.size();
+    items.push_back(dialog_item(ITEM_EDIT, "", trim_right(LINE), 0, 10, 55, 240));
+
+    DialogItem chosen = dialog_item(ITEM_LIST, "", "", 0, 70, 5);
+    for (long i = 1; i <= std::min<long>(COUNT, LIST.size()); ++i) chosen.lines.push_back(column_name(s, LIST(i)));
+    items.push_back(std::move(chosen));
+    DialogItem all = dialog_item(ITEM_LIST, "", "", 0, 170, 5);
+    for (int v = 1; v <= std::clamp(s.NVAR, 0, MAXVAR); ++v) all.lines.push_back(column_name(s, v));
+    items.push_back(std::move(all));
+
+    items.push_back(dialog_item(ITEM_STATIC, "chosen vars.", "", 0, 70, 32));
+    items.push_back(dialog_item(ITEM_STATIC, "all existing vars.", "", 0, 170, 32));
+    items.push_back(dialog_item(ITEM_OK, "", "", 0, 10, 75));
+    items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, RIGHT_OF_PREVIOUS));
+    for (int i = 1; i <= std::clamp(N, 0, NPROMPT); ++i)
+        items.push_back(dialog_item(ITEM_STATIC, s.PROMPT_LINES(i).trimmed(), "", 0, 10, NO_POS, 250));
+
+    run_modal(s, items, TITLE, 0.25, 0.25, 250);
+
+    static constexpr const char* words[] = {"ADD", "DEL", "VAR"};
+    COMMAND = "   ";
+    for (int k = 0; k < 3; ++k)
+        if (items[static_cast<std::size_t>(k)].checked) {
+            COMMAND = words[k];
+            break;
+        }
+    LINE = pad(items[field].text, line_length);
+}
+
+void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
+                     int& ERR) {
+    ERR = 0;
+    COUNT = 0;
+    for (int i = 1; i <= MAX_PARSED; ++i) {
+        NAMES(i) = "";
+        LAGS(i) = 0;
+    }
+    // Positions are 1-based. The scan runs to one past the last non-blank character,
+    // which reads as a blank and so ends the last name.
+    const std::size_t last = LINE.find_last_not_of(' ');
+    const long end = (last == std::string_view::npos ? 0 : static_cast<long>(last) + 1) + 1;
+    auto at = [&](long p) { return p >= 1 && p <= static_cast<long>(LINE.size()) ? LINE[static_cast<std::size_t>(p - 1)] : ' '; };
+
+    std::string name;
+    auto store = [&](int lag) {
+        ++COUNT;
+        NAMES(COUNT) = name;
+        LAGS(COUNT) = lag;
+        name.clear();
+    };
+
+    for (long p = 1; p <= end && COUNT < MAX_PARSED;) {
+        const char c = at(p);
+        if (c == ' ') {
+            if (p == 1) return;
+            if (!name.empty()) store(0);  // a run of blanks ends one name only
+            ++p;
+        } else if (c == '(') {
+            long close = 0;
+            for (long q = p + 2; q <= p + 4; ++q)
+                if (at(q) == ')') close = q;
+            if (close == 0) {
+                ERR = 1;
+                return;
+            }
+            std::string between;
+            for (long q = p + 1; q < close; ++q) between += at(q);
+            const auto lag = read_int_field(between);
+            if (!lag) {
+                ERR = 1;
+                return;
+            }
+            if (p == 1) {
+                LAGS(1) = *lag;
+                return;
+            }
+            if (name.empty()) {
+                ERR = 1;
+                return;
+            }
+            store(*lag);
+            p = close + 2;  // the character right after ")" is skipped
+        } else {
+            if (name.size() == VarName::size()) {
+                ERR = 1;
+                return;
+            }
+            name += c;
+            ++p;
+        }
+    }
+}
+
+void SHOW_VAR_LIST(Session& s) {
+    std::vector<std::string> names;
+    for (int v = 1; v <= std::clamp(s.NVAR, 0, MAXVAR); ++v) names.push_back(column_name(s, v));
+    show_name_list(s, s.state<ListWindows>().vars, "existing vars.", std::move(names));
+}
+
+void SHOW_MATRIX_LIST(Session& s, Vec1<const VarName> MNAMES, int MCOUNT) {
+    if (MCOUNT <= 0) return;
+    std::vector<std::string> names;
+    for (long i = 1; i <= std::min<long>(MCOUNT, MNAMES.size()); ++i) names.push_back(MNAMES(i).trimmed());
+    show_name_list(s, s.state<ListWindows>().matrices, "existing matricies", std::move(names));
+}
+
+}  // namespace velta

@@ -1,0 +1,49 @@
+// Variable lists: the list dialog (ADD/DEL/VAR/END and a typed line), the parser of a
+// line of names with optional lags such as "VAR1(-1) VAR2 VAR3(-4)", the modeless
+// windows listing the variables and the matrices, and the look-up of a typed name.
+// The list itself belongs to the caller, which applies the command to it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.hpp"
+#include "core/session.hpp"
+
+namespace velta {
+
+// The column of a variable named `name` (cut or padded to 8 characters, compared
+// exactly) among columns 1..last; the highest-numbered when several match. A blank
+// name matches nothing: 0.
+int find_variable(const Session& s, std::string_view name, int last);
+
+// COMMAND becomes "ADD", "DEL", "VAR", or three blanks for END. LINE is shown and
+// returned cut or padded to `line_length`. LIST(1..COUNT) are the columns shown as
+// the caller's list.
+void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMAND, std::string& LINE,
+                   std::size_t line_length, Vec1<const int> LIST, int COUNT);
+template <std::size_t L>
+void EDIT_VAR_LIST(Session& s, std::string_view TITLE, int N, std::string& COMMAND, FixedText<L>& LINE,
+                   Vec1<const int> LIST, int COUNT) {
+    std::string line = LINE.str();
+    edit_var_list(s, TITLE, N, COMMAND, line, L, LIST, COUNT);
+    LINE = line;
+}
+
+// Splits LINE into at most MAX_PARSED names (8 characters each) with their lags (0
+// without brackets). Names end at a blank; "(" starts a lag closed by ")" two to four
+// positions on, and the character after ")" is skipped. A line starting with a blank
+// gives nothing. Blanks never make empty names. ERR = 1 when a name is longer than 8
+// characters, a lag is unreadable or not closed, or a lag follows no name; the names
+// found before stay.
+void PARSE_NAME_LAGS(Session& s, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
+                     int& ERR);
+
+// A modeless window "existing vars." listing VAR_NAMES(1..NVAR); it replaces the
+// previous one and stays until the next call or until the user closes it.
+void SHOW_VAR_LIST(Session& s);
+// The same for the matrix calculator's matrices ("existing matricies"). With MCOUNT 0
+// nothing happens and an earlier window stays.
+void SHOW_MATRIX_LIST(Session& s, Vec1<const VarName> MNAMES, int MCOUNT);
+
+}  // namespace velta

@@ -1,0 +1,55 @@
+// Windows outside the dialogs: messages, the progress bar, help texts and the results
+// window, with the results protocol every report follows:
+//   OPEN_RESULTS_FILE(s);  report(s, line) ...;  SHOW_RESULTS(s, "TITLE");
+// report() writes a line to the output file and to the results file alike; trace()
+// writes to the output file alone. A window the user closed by hand is never
+// destroyed a second time.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.hpp"
+
+namespace velta {
+
+// ---- the results protocol --------------------------------------------------------
+
+// The results file name in the work directory.
+inline constexpr std::string_view RESULTS_FILE = "temp.tmp";
+
+// Connects the results channel to "temp.tmp": afresh when it is closed or still on
+// "OUT.TMP"; when it is already on "temp.tmp" it stays there and the next report is
+// appended. A results file that cannot be opened abandons the command.
+void OPEN_RESULTS_FILE(Session& s);
+// Closes the results channel and shows "temp.tmp" until the user closes it.
+void SHOW_RESULTS(Session& s, std::string_view TITLE);
+
+// One report line (printer-control character first) to the output file and the results file.
+void report(Session& s, std::string_view line);
+// One trace line (typed lists echoed, optimiser progress) to the output file alone.
+void trace(Session& s, std::string_view line);
+
+// ---- messages ---------------------------------------------------------------------
+
+// PROMPT_LINES(1..N) in a window until the user closes it.
+void SHOW_MESSAGE(Session& s, std::string_view TITLE, int N);
+// Fills PROMPT_LINES with `lines` (each cut to 60 characters, at most 11) and shows them.
+void show_message(Session& s, std::string_view title, const std::vector<std::string>& lines);
+
+// A message written in steps: open, add lines any number of times, then wait for the
+// user and remove it.
+void OPEN_MESSAGE_WINDOW(Session& s, std::string_view TITLE);
+void WRITE_MESSAGE_LINES(Session& s, int N);
+void CLOSE_MESSAGE_WINDOW(Session& s);
+
+// The progress window: STATE 0 opens it with PROMPT_LINES(1..N), 1 to 4 turn the bar
+// ("|", "/", "-", "\" in column 20 of PROMPT_LINES(11)), 5 or more closes it.
+void SHOW_PROGRESS(Session& s, std::string_view TITLE, int N, int STATE);
+
+// The help text named by HELP_FILE, until the user closes it. Overwrites FILE_NAME.
+void SHOW_HELP(Session& s);
+
+}  // namespace velta

@@ -1,0 +1,47 @@
+#include "shell/work_dir.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/paths.hpp"
+
+namespace velta {
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::optional<std::string> first_text_item(std::string_view content) {
+    std::size_t i = 0;
+    while (i < content.size() && is_space(content[i])) ++i;
+    if (i == content.size() || content[i] == ',') return std::nullopt;
+
+    std::string item;
+    const char q = content[i];
+    if (q == '\'' || q == '"') {
+        // A quoted item ends at its closing quote or, unclosed, at the end of its line.
+        for (++i; i < content.size() && content[i] != '\n' && content[i] != '\r'; ++i) {
+            if (content[i] == q) {
+                if (i + 1 < content.size() && content[i + 1] == q) ++i;
+                else break;
+            }
+            item += content[i];
+        }
+        return item;
+    }
+    for (; i < content.size() && !is_space(content[i]) && content[i] != ','; ++i) item += content[i];
+    return item;
+}
+
+std::optional<std::string> read_default_dir(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream all;
+    all << f.rdbuf();
+    auto item = first_text_item(all.str());
+    if (!item) return std::nullopt;
+    return map_file_name(*item);
+}
+
+}  // namespace velta

@@ -1,0 +1,162 @@
+// Date codes, the start-up calendar dialog and the sample dialog.
+#include <gtest/gtest.h>
+
+#include "shell/calendar.hpp"
+#include "shell_fixture.hpp"
+
+namespace velta {
+namespace {
+
+using testing::ShellFixture;
+
+TEST(Calendar, ObsToDateAndBack) {
+    struct Case {
+        int freq, year, period, obs, code;
+    } cases[] = {
+        {4, 1965, 1, 1, 196501},
+        {4, 1965, 1, 5, 196601},
+        {4, 1965, 1, 0, 196500},     // before the first observation
+        {4, 1965, 3, 3, 196601},
+        {12, 1990, 12, 2, 199101},
+        {1, 1950, 1, 51, 200001},
+        {100, 0, 1, 1, 1},           // undated from 1: the code is the count
+        {100, 0, 1, 2000, 2000},
+        {100, 10, 1, 1000, 2000},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        f.calendar(c.freq, c.year, c.period);
+        EXPECT_EQ(OBS_TO_DATE(f.s, c.obs), c.code) << c.freq << " " << c.obs;
+        int code = c.code;
+        EXPECT_EQ(DATE_TO_OBS(f.s, code), c.obs) << c.freq << " " << c.code;
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+TEST(Calendar, CodesPastTheCenturyWindow) {
+    ShellFixture f;
+    f.calendar(100, 10, 1);  // undated from 1001
+    EXPECT_EQ(OBS_TO_DATE(f.s, 1001), 192001);  // 2001 falls in the window and gets 190000
+    f.calendar(4, 1965, 1);
+    int code = 6501;
+    EXPECT_EQ(DATE_TO_OBS(f.s, code), 1);
+    EXPECT_EQ(code, 196501);  // the two-digit year is written back
+    f.calendar(4, 65, 1);      // a stored two-digit first year counts from 1900 too
+    code = 196602;
+    EXPECT_EQ(DATE_TO_OBS(f.s, code), 6);
+    f.calendar(100, 0, 1);
+    code = 57;  // undated codes are never rewritten
+    EXPECT_EQ(DATE_TO_OBS(f.s, code), 57);
+    EXPECT_EQ(code, 57);
+}
+
+TEST(Calendar, RoundTripOverTheWholeDataSet) {
+    for (int freq : {1, 4, 12, 100}) {
+        ShellFixture f;
+        f.calendar(freq, freq == 100 ? 0 : 1950, 1);
+        for (int t = 1; t <= MAXOBS; ++t) {
+            int code = OBS_TO_DATE(f.s, t);
+            ASSERT_EQ(DATE_TO_OBS(f.s, code), t) << freq << " " << t;
+        }
+    }
+}
+
+TEST(Calendar, NoDivisionBeforeTheCalendarIsSet) {
+    ShellFixture f;  // FREQ 0 until the start-up dialog; an integer division by it would trap
+    int code = 5;
+    (void)OBS_TO_DATE(f.s, 3);
+    (void)DATE_TO_OBS(f.s, code);
+}
+
+TEST(Calendar, StartUpDialog) {
+    struct Case {
+        const char* input;
+        int freq, year, period, dialogs;
+    } cases[] = {
+        {"4\n6301\n", 4, 1963, 1, 1},
+        {"4\n196301\n", 4, 1963, 1, 1},
+        {"1\n185001\n", 1, 3750, 1, 1},  // every dated year below 1900 gets 1900 added
+        {"100\n1\n", 100, 0, 1, 1},
+        {"\n\n", 4, 1965, 1, 1},         // the proposals
+        {"12,\n199003\n", 12, 1990, 3, 1},
+        {"0\n6301\n4\n6301\n", 4, 1963, 1, 2},   // a frequency below 1 is refused
+        {"-4\n6301\n1\n2001\n", 1, 1920, 1, 2},
+        {"!clear\n6301\n12\n199001\n", 12, 1990, 1, 2},  // a blank frequency is asked again
+        {"x\n6301\n12\n199001\n", 12, 1990, 1, 2},
+        {"12\nabc\n12\n199001\n", 12, 1990, 1, 2},
+        {"8\n!vars\n\n6401\n", 8, 1964, 1, 2},   // typed text survives "vars"
+        {"8\n!help\n\n6401\n", 8, 1964, 1, 2},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f(c.input);
+        f.s.NOBS = 7;
+        f.s.NS = f.s.NF = 9;
+        ASK_FREQ_START(f.s);
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(f.s.START_YEAR, c.year);
+        EXPECT_EQ(f.s.START_PERIOD, c.period);
+        EXPECT_EQ(f.s.FREQ, c.freq);
+        EXPECT_EQ(f.shown("define dates and frequency"), c.dialogs);
+        EXPECT_EQ(f.s.NOBS, 1);
+        EXPECT_EQ(f.s.NS, 1);
+        EXPECT_EQ(f.s.NF, 2);
+    }
+}
+
+TEST(Calendar, StartUpRefusalExplainsItself) {
+    ShellFixture f("0\n6301\n4\n6301\n");
+    ASK_FREQ_START(f.s);
+    EXPECT_NE(f.out.str().find("THE FREQUENCY MUST BE 1 OR MORE"), std::string::npos);
+    // The dialog comes back with its first proposals, not the refused text.
+    EXPECT_NE(f.out.str().rfind("[   4]"), f.out.str().find("[   4]"));
+}
+
+TEST(Calendar, SampleDialog) {
+    struct Case {
+        int ns, nf;
+        const char* input;
+        const char* shown_start;
+        const char* shown_end;
+        int start, end, dialogs;
+    } cases[] = {
+        {1, 2, "\n\n", "[196501]", "[196502]", 196501, 196502, 1},
+        {0, 2, "\n\n", "[196501]", "[196502]", 196501, 196502, 1},      // NS outside 1..1999
+        {2000, 2, "\n\n", "[196501]", "[196502]", 196501, 196502, 1},
+        {5, 2500, "\n\n", "[196601]", "[246404]", 196601, 246404, 1},   // NF above 2000: obs 2000
+        {1, 0, "\n\n", "[196501]", "[196500]", 196501, 196500, 1},      // NF 0 proposes obs 0
+        {1, 2, "1965011\n\n", "", "", 196501, 196502, 1},               // first 6 characters
+        {1, 2, "6301  \n  6302\n", "", "", 6301, 6302, 1},              // blanks count as nothing
+        {1, 2, "!clear\n!clear\n", "", "", 0, 0, 1},                    // empty reads as 0
+        {1, 2, "abc\n\n196502\n\n", "", "", 196502, 196502, 2},         // unreadable: asked again
+        {1, 2, "\n19x\n\n196503\n", "", "", 196501, 196503, 2},
+        {1, 2, "!help\n\n\n", "", "", 196501, 196502, 2},
+        {1, 2, "!close\n", "", "", 196501, 196502, 1},                  // no Cancel: fields are read
+    };
+    for (const auto& c : cases) {
+        ShellFixture f(c.input);
+        f.calendar(4, 1965, 1);
+        f.s.NS = c.ns;
+        f.s.NF = c.nf;
+        int a = -1, b = -1;
+        ASK_DATES(f.s, a, b);
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(a, c.start);
+        EXPECT_EQ(b, c.end);
+        EXPECT_EQ(f.shown("set dates"), c.dialogs);
+        if (*c.shown_start) {
+            const std::string fields = std::string("  ") + c.shown_start + "\n  " + c.shown_end + "\n";
+            EXPECT_NE(f.out.str().find(fields), std::string::npos);
+        }
+    }
+}
+
+TEST(Calendar, SampleDialogIntoTheSampleItself) {
+    ShellFixture f("196503\n196604\n");
+    f.calendar(4, 1965, 1);
+    ASK_DATES(f.s, f.s.NS, f.s.NF);
+    EXPECT_EQ(f.s.NS, 196503);
+    EXPECT_EQ(f.s.NF, 196604);
+}
+
+}  // namespace
+}  // namespace velta

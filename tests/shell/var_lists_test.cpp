@@ -1,0 +1,165 @@
+// The name-and-lag parser, the variable look-up, the list dialog and the list windows.
+#include <gtest/gtest.h>
+
+#include "shell/var_lists.hpp"
+#include "shell_fixture.hpp"
+
+namespace velta {
+namespace {
+
+using testing::ShellFixture;
+
+TEST(ParseNameLags, Cases) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> names;
+        std::vector<int> lags;
+        int err;
+    } cases[] = {
+        {"VAR1(-1) VAR2 VAR3(-4)", {"VAR1", "VAR2", "VAR3"}, {-1, 0, -4}, 0},
+        {"A  B", {"A", "B"}, {0, 0}, 0},                   // a run of blanks makes no empty name
+        {"A B   ", {"A", "B"}, {0, 0}, 0},
+        {" A B", {}, {}, 0},                               // a leading blank gives nothing
+        {"", {}, {}, 0},
+        {"        ", {}, {}, 0},
+        {"ABCDEFGH", {"ABCDEFGH"}, {0}, 0},
+        {"ABCDEFGHI", {}, {}, 1},                          // nine characters
+        {"AB CDEFGHIJK", {"AB"}, {0}, 1},                  // names found before stay
+        {"X(1234)", {}, {}, 1},                            // ")" five places on
+        {"X(a)", {}, {}, 1},
+        {"X(-)", {}, {}, 1},
+        {"X(", {}, {}, 1},
+        {"X(1) Y(+2) Z(12) W( 3) V(-10)", {"X", "Y", "Z", "W", "V"}, {1, 2, 12, 3, -10}, 0},
+        {"X( )", {"X"}, {0}, 0},                           // a blank lag reads as 0
+        {"X(-1)Y Z", {"X", "Z"}, {-1, 0}, 0},              // the character after ")" is skipped
+        {"X(-1),Y", {"X", "Y"}, {-1, 0}, 0},
+        {"A,B C", {"A,B", "C"}, {0, 0}, 0},                // commas are part of a name
+        {"gdp Gdp", {"gdp", "Gdp"}, {0, 0}, 0},            // case kept
+        {"A B C D E F G H I J", {"A", "B", "C", "D", "E", "F", "G", "H"}, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"A (-1)", {"A"}, {0}, 1},                         // a lag that follows no name
+        {"ABC(-1)", {"ABC"}, {-1}, 0},
+        {std::string(80, 'Q').replace(0, 3, "AB "), {"AB"}, {0}, 1},  // text to the end of the line
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        Array1<VarName> names(MAX_PARSED);
+        int count = -1, err = -1;
+        names(8) = "OLD";
+        f.s.PARSED_LAGS(8) = 99;
+        PARSE_NAME_LAGS(f.s, c.line, count, names, f.s.PARSED_LAGS, err);
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(err, c.err);
+        ASSERT_EQ(count, static_cast<int>(c.names.size()));
+        for (int i = 1; i <= count; ++i) {
+            EXPECT_EQ(names(i), VarName(c.names[static_cast<std::size_t>(i - 1)]));
+            EXPECT_EQ(f.s.PARSED_LAGS(i), c.lags[static_cast<std::size_t>(i - 1)]);
+        }
+        for (int i = count + 1; i <= MAX_PARSED; ++i) EXPECT_TRUE(names(i).blank());
+        if (count < MAX_PARSED) {
+            EXPECT_EQ(f.s.PARSED_LAGS(8), 0);
+        }
+    }
+}
+
+TEST(ParseNameLags, LagAtTheStartIsKeptWithoutAName) {
+    ShellFixture f;
+    Array1<VarName> names(MAX_PARSED);
+    int count = -1, err = -1;
+    PARSE_NAME_LAGS(f.s, "(-2) A", count, names, f.s.PARSED_LAGS, err);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(f.s.PARSED_LAGS(1), -2);
+}
+
+TEST(FindVariable, ExactHighestAndNeverBlank) {
+    ShellFixture f;
+    Session& s = f.s;
+    s.NVAR = 4;
+    s.VAR_NAMES(1) = "GDP";
+    s.VAR_NAMES(2) = "M1";
+    s.VAR_NAMES(3) = "GDP";
+    s.VAR_NAMES(4) = " X";
+    struct Case {
+        std::string name;
+        int last, col;
+    } cases[] = {
+        {"GDP", 4, 3},          // several: the highest-numbered
+        {"GDP", 2, 1},
+        {"gdp", 4, 0},          // case counts
+        {"X", 4, 0},            // leading blanks count
+        {" X", 4, 4},
+        {"M1      ", 4, 2},
+        {"M1XXXXXXZ", 4, 0},
+        {"CNST", 4, 0},
+        {"CNST", 80, 80},
+        {"", 80, 0},            // columns 5..79 are blank: a blank name still matches none
+        {"        ", 80, 0},
+        {"GDP", 200, 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(find_variable(s, c.name, c.last), c.col) << c.name << " " << c.last;
+}
+
+TEST(EditVarList, CommandAndLine) {
+    struct Case {
+        std::string input;
+        std::string command, line;
+    } cases[] = {
+        {"\nGDP(-1) M1\n\n\n", "ADD", "GDP(-1) M1"},   // ADD is selected at start
+        {"DEL\nM1\n!ok\n", "DEL", "M1"},
+        {"VAR\nA B\n!ok\n", "VAR", "A B"},
+        {"END\n!ok\n", "   ", ""},
+        {"!close\n", "ADD", ""},                        // closing reads the dialog as it stands
+        {"!help\nDEL\n!ok\n", "DEL", ""},
+        {"!vars\nDEL\n!ok\n", "DEL", ""},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f(c.input);
+        Session& s = f.s;
+        s.NVAR = 3;
+        s.VAR_NAMES(1) = "GDP";
+        s.VAR_NAMES(2) = "M1";
+        s.VAR_NAMES(3) = "RATE";
+        s.PROMPT_LINES(1) = "SELECT ADD OR DEL";
+        s.WINDOW_TITLE = "";
+        Array1<int> list(MAXLIST, 0);
+        list(1) = 2;
+        list(2) = 80;
+        std::string command;
+        EDIT_VAR_LIST(s, "REGRESSORS", 1, command, s.WINDOW_TITLE, list.view(), 2);
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(s.WINDOW_TITLE.str(), pad(c.line, 80));
+        const std::string t = f.out.str();
+        EXPECT_NE(t.find("1: M1\n"), std::string::npos);     // the caller's list
+        EXPECT_NE(t.find("2: CNST\n"), std::string::npos);
+        EXPECT_NE(t.find("3: RATE\n"), std::string::npos);   // every variable
+        EXPECT_NE(t.find("SELECT ADD OR DEL"), std::string::npos);
+    }
+}
+
+TEST(ListWindows, EachReplacesItsPredecessor) {
+    ShellFixture f;
+    Session& s = f.s;
+    s.NVAR = 2;
+    s.VAR_NAMES(1) = "GDP";
+    s.VAR_NAMES(2) = "M1";
+    SHOW_VAR_LIST(s);
+    SHOW_VAR_LIST(s);
+    EXPECT_EQ(f.kit.live("existing vars."), 1);
+    EXPECT_EQ(f.shown("existing vars."), 2);
+    EXPECT_NE(f.out.str().find("2: M1"), std::string::npos);
+
+    Array1<VarName> m(10);
+    m(1) = "A";
+    m(2) = "B";
+    SHOW_MATRIX_LIST(s, m.view(), 2);
+    SHOW_MATRIX_LIST(s, m.view(), 0);  // no matrices: the older window stays
+    EXPECT_EQ(f.kit.live("existing matricies"), 1);
+    EXPECT_EQ(f.shown("existing matricies"), 1);
+    SHOW_MATRIX_LIST(s, m.view(), 1);
+    EXPECT_EQ(f.kit.live("existing matricies"), 1);
+    EXPECT_EQ(f.kit.live("existing vars."), 1);
+}
+
+}  // namespace
+}  // namespace velta
