@@ -44,6 +44,7 @@ struct ShellFixture {
     explicit ShellFixture(const std::string& input = "") : in(input) {
         s.initialise_data_set();
         s.DUMP_DIR = dir.string();
+        kit.set_work_dir(s.DUMP_DIR);
     }
     // New answers for the next dialogs; the transcript starts afresh.
     void answer(const std::string& input) {

@@ -13,10 +13,26 @@ namespace fs = std::filesystem;
 
 namespace velta::testing {
 
+namespace {
+
+// Every directory of one test process lies under one root, removed when the process
+// ends (kept when VELTA_KEEP_TEST_DIRS is set, for looking at what a test left).
+struct TestRoot {
+    fs::path path = fs::temp_directory_path() / ("velta-test-" + std::to_string(::getpid()));
+    ~TestRoot() {
+        if (!std::getenv("VELTA_KEEP_TEST_DIRS")) {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    }
+};
+
+}  // namespace
+
 fs::path fresh_dir(const std::string& tag) {
+    static TestRoot root;
     static std::atomic<int> counter{0};
-    fs::path d = fs::temp_directory_path() /
-                 ("velta-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path d = root.path / (tag + "-" + std::to_string(counter++));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
