@@ -6,6 +6,7 @@
 #include "core/abandon.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "matrix/calculator.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
@@ -97,12 +98,12 @@ void enable_greyed_items(Session& s) {
 //   28, 29   BIVARIATE_ANALYSIS(s, 1), BIVARIATE_ANALYSIS(s, 2)
 //   30       REGRESSION_MAIN(s, 1)
 //   34       TVP_MAIN(s)
-//   35       MATRIX_MAIN(s)
 //   38       GARCH_MAIN(s)
 //   40       KALMAN_MAIN(s)
 bool run_module(Session& s, int id) {
     switch (id) {
     case 31: PRINT_LAST_GRAPH(s); return true;
+    case 35: MATRIX_MAIN(s); return true;
     default:
         return false;
     }
