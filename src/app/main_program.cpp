@@ -8,6 +8,7 @@
 #include "core/text.hpp"
 #include "matrix/calculator.hpp"
 #include "shell/calendar.hpp"
+#include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
 #include "shell/windows.hpp"
@@ -92,8 +93,6 @@ void enable_greyed_items(Session& s) {
 
 // Runs the module of a menu identifier; false when no module of the build takes it,
 // and the identifier then gets "Command not implemented". Rows still to come:
-//   20       DATA_MAIN(s, 1), after enable_greyed_items
-//   21..26   DATA_MAIN(s, id - 19)
 //   27       SINGLE_VAR_ANALYSIS(s)
 //   28, 29   BIVARIATE_ANALYSIS(s, 1), BIVARIATE_ANALYSIS(s, 2)
 //   30       REGRESSION_MAIN(s, 1)
@@ -102,6 +101,7 @@ void enable_greyed_items(Session& s) {
 //   40       KALMAN_MAIN(s)
 bool run_module(Session& s, int id) {
     switch (id) {
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: if (!data_option_available(id - 19)) return false; DATA_MAIN(s, id - 19); return true;
     case 31: PRINT_LAST_GRAPH(s); return true;
     case 35: MATRIX_MAIN(s); return true;
     default:

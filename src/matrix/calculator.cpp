@@ -136,7 +136,7 @@ std::string name8(std::string_view name) { return pad(name, 8); }
 // A repeated G field over a list, `per_record` to a record, each record after a blank.
 std::vector<std::string> g_records(std::span<const double> values, int per_record, int w, int d) {
     auto out = edit_list(values, per_record, [w, d](double v) { return edit_G(v, w, d); });
-    for (auto& r : out) r.insert(0, " ");
+    for (auto& r : out) r = " " + r;
     return out;
 }
 

@@ -116,11 +116,11 @@ TEST(Startup, InputEndingInTheCalendarDialog) {
 }
 
 TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
-    // The reading itself is not built yet: 20 enables the items, then reports so.
-    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n27\n29\nquit\n");
+    // 20 enables the items even when its "READ DATA" menu is cancelled.
+    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\n29\nquit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count(r.out, "is greyed"), 2);
-    EXPECT_EQ(count(r.out, "Command not implemented"), 3);
+    EXPECT_EQ(count(r.out, "Command not implemented"), 2);
 }
 
 TEST(Dispatch, UnknownAndKitIdentifiers) {

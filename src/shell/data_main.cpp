@@ -1,0 +1,55 @@
+// The data module's entry: one "&Data" menu item, run to its end, then back to the
+// message loop. Owns nothing but the dispatch and the module's shared messages.
+#include "shell/data_main.hpp"
+
+#include <algorithm>
+
+#include "shell/calendar.hpp"
+#include "shell/data_entry.hpp"
+#include "shell/data_read.hpp"
+#include "shell/data_table.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+
+// Series graphs (5), transformations (6) and the file writers (7) are not built yet.
+bool data_option_available(int OPTION) { return OPTION >= 1 && OPTION <= 4; }
+
+void DATA_MAIN(Session& s, int OPTION) {
+    s.HELP_FILE = "DATA.HLP";
+    switch (OPTION) {
+        case 1: read_data_file(s); break;
+        case 2: enter_by_hand(s); break;
+        case 3: change_by_hand(s); break;
+        case 4: DATA_TABLES(s); break;
+        default: break;
+    }
+}
+
+int free_columns(const Session& s) { return std::max(LAST_DATA_COL - s.NVAR, 0); }
+
+int choose_line(Session& s, std::string_view title, std::initializer_list<const char*> lines, int choice) {
+    int n = 0;
+    for (const char* line : lines)
+        if (n < NPROMPT) s.PROMPT_LINES(++n) = line;
+    CHOOSE_LINE(s, n, choice, title);
+    return choice;
+}
+
+void data_entry_message(Session& s, const std::vector<std::string>& detail) {
+    std::vector<std::string> lines{"      ooooooops"};
+    lines.insert(lines.end(), detail.begin(), detail.end());
+    show_message(s, "data entry", lines);
+}
+
+void data_file_error(Session& s) { data_entry_message(s, {"      ERROR IN DATA FILE"}); }
+
+ObsWindow window_from_codes(Session& s, int& first_code, int& last_code) {
+    ObsWindow w;
+    w.first = DATE_TO_OBS(s, first_code);
+    w.last = DATE_TO_OBS(s, last_code);
+    return w;
+}
+
+}  // namespace velta
