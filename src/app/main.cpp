@@ -1,43 +1,37 @@
 // velta: wires a window-kit backend to the program and runs it.
-//   velta [--script FILE]
+//   velta [--gui | --console] [--script FILE]
+// Real windows (Qt) when the build has them and a display is there, the terminal
+// otherwise; --gui and --console choose, and a script always runs in the terminal.
 // Exit status 0 when the main window closes; 3 when input ends while a dialog waits;
-// 4 when start-up cannot open the work files.
+// 4 when start-up cannot open the work files; 2 for a wrong command line.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/main_program.hpp"
 #include "platform/console/console_kit.hpp"
+#ifdef VELTA_HAVE_QT
+#include "platform/qt/qt_kit.hpp"
+#endif
 
-int main(int argc, char** argv) {
-    std::string script;
-    std::string command_line;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--script" && i + 1 < argc) {
-            script = argv[++i];
-        } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: velta [--script FILE]\n";
-            return 0;
-        } else {
-            std::cerr << "velta: unknown argument " << a << " (usage: velta [--script FILE])\n";
-            return 2;
-        }
-        command_line += (command_line.empty() ? "" : " ") + a;
-    }
-    std::ifstream file;
-    if (!script.empty()) {
-        file.open(script, std::ios::binary);
-        if (!file) {
-            std::cerr << "velta: cannot open script " << script << "\n";
-            return 2;
-        }
-    }
-    std::istream& in = script.empty() ? std::cin : file;
-    bool echo = !script.empty() || !isatty(STDIN_FILENO);
-    velta::ConsoleKit kit(in, std::cout, std::cerr, echo);
+namespace {
+
+constexpr const char* USAGE = "usage: velta [--gui | --console] [--script FILE]";
+
+enum class Backend { automatic, gui, console };
+
+#ifdef VELTA_HAVE_QT
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+#endif
+
+int run(velta::Kit& kit, const std::string& command_line) {
     velta::Session session(kit);
     try {
         velta::MAIN_PROGRAM(session, command_line);
@@ -51,4 +45,64 @@ int main(int argc, char** argv) {
         return 4;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string script;
+    std::string command_line;
+    Backend backend = Backend::automatic;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--script" && i + 1 < argc) {
+            script = argv[++i];
+        } else if (a == "--gui" || a == "--console") {
+            Backend chosen = a == "--gui" ? Backend::gui : Backend::console;
+            if (backend != Backend::automatic && backend != chosen) {
+                std::cerr << "velta: --gui and --console exclude each other (" << USAGE << ")\n";
+                return 2;
+            }
+            backend = chosen;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << USAGE << "\n";
+            return 0;
+        } else {
+            std::cerr << "velta: unknown argument " << a << " (" << USAGE << ")\n";
+            return 2;
+        }
+        command_line += (command_line.empty() ? "" : " ") + a;
+    }
+    if (!script.empty()) {
+        if (backend == Backend::gui) {
+            std::cerr << "velta: a script runs in the terminal; --gui cannot take one\n";
+            return 2;
+        }
+        backend = Backend::console;
+    }
+#ifdef VELTA_HAVE_QT
+    if (backend == Backend::automatic) backend = display_available() ? Backend::gui : Backend::console;
+    if (backend == Backend::gui) {
+        velta::QtKit kit(argc, argv);
+        return run(kit, command_line);
+    }
+#else
+    if (backend == Backend::gui) {
+        std::cerr << "velta: this build has no windows (built without Qt); use the terminal\n";
+        return 2;
+    }
+#endif
+
+    std::ifstream file;
+    if (!script.empty()) {
+        file.open(script, std::ios::binary);
+        if (!file) {
+            std::cerr << "velta: cannot open script " << script << "\n";
+            return 2;
+        }
+    }
+    std::istream& in = script.empty() ? std::cin : file;
+    bool echo = !script.empty() || !isatty(STDIN_FILENO);
+    velta::ConsoleKit kit(in, std::cout, std::cerr, echo);
+    return run(kit, command_line);
 }

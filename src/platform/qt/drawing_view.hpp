@@ -1,0 +1,55 @@
+// Replays recorded drawing (a DisplayList) with QPainter, on a window or a printed
+// page. Positions are portions of the drawing area, so the drawing follows the area
+// when a window is resized. DrawingView is the widget of every window that takes
+// drawing: the main window's banner, message, progress and graph windows.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "platform/kit.hpp"
+
+class QPainter;
+
+namespace velta::qt {
+
+// Paints `ops` into `area` (device pixels). `px_scale` converts the kit's pixel widths
+// to the device: 1 on a screen, dots-per-inch / 96 on a printer. Text is drawn on an
+// opaque `background`, so a text written again at the same place covers the old one.
+void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area, double px_scale,
+                        const QColor& background = Qt::white);
+
+// Appends an op to a recording. A text written at the same fixed place, with the same
+// length, right after the previous one replaces it: it would cover it exactly, and a
+// progress bar turning thousands of times must not grow the list.
+void record_op(DisplayList& ops, DrawOp op);
+
+// A box of a window (define_box): filled with a brush colour, showing a picture scaled
+// to fit with its proportions kept. Portions of the drawing area.
+struct PictureBox {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::optional<QColor> fill;
+    QImage picture;
+};
+
+class DrawingView : public QWidget {
+public:
+    explicit DrawingView(QWidget* parent = nullptr);
+
+    DisplayList& ops() { return ops_; }
+    const DisplayList& ops() const { return ops_; }
+    std::vector<PictureBox>& boxes() { return boxes_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    DisplayList ops_;
+    std::vector<PictureBox> boxes_;
+};
+
+}  // namespace velta::qt

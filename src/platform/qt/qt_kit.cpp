@@ -1,0 +1,467 @@
+#include "platform/qt/qt_kit.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include <map>
+
+#include "platform/qt/dialog_form.hpp"
+#include "platform/qt/drawing_view.hpp"
+#include "platform/qt/main_window.hpp"
+#include "platform/qt/qt_util.hpp"
+
+namespace velta {
+
+using qt::qs;
+
+namespace {
+
+// The wait cursor stands while a command runs; a dialog inside it shows the normal one.
+class NormalCursor {
+public:
+    NormalCursor() : pushed_(QGuiApplication::overrideCursor() != nullptr) {
+        if (pushed_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor() {
+        if (pushed_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool pushed_;
+};
+
+// A text file as the user reads it: line ends of either kind, shown as plain lines.
+QString read_text_file(const std::string& path) {
+    QFile f(qs(path));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(cannot open %1)").arg(qs(path));
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+struct QtKit::Impl {
+    struct Window {
+        QPointer<QWidget> top;
+        QPointer<qt::DrawingView> view;  // where its drawing goes, if it takes drawing
+    };
+    struct PrintJob {
+        std::unique_ptr<QPrinter> printer;
+        DisplayList ops;
+    };
+
+    std::unique_ptr<QApplication> own_app;
+    int next_id = 1;
+    std::map<WindowId, Window> windows;
+    std::map<Surface, PrintJob> jobs;
+    QPointer<qt::MainWindow> main;
+    WindowId main_id = 0;
+    bool main_closed = false;
+    const MenuHandler* handler = nullptr;
+    QEventLoop* loop = nullptr;
+    bool busy = false;
+    bool close_pending = false;
+    int next_handle = 1;
+    std::map<int, QImage> bitmaps;
+    std::map<int, QColor> brushes;
+    QElapsedTimer since_pump;
+
+    // Dialogs belong to the main window while it is open.
+    QWidget* owner() const { return main && !main_closed ? main.data() : nullptr; }
+    Qt::WindowModality modality() const { return owner() ? Qt::WindowModal : Qt::ApplicationModal; }
+
+    WindowId add_window(QWidget* top, qt::DrawingView* view) {
+        top->setAttribute(Qt::WA_DeleteOnClose);
+        WindowId id = next_id++;
+        windows[id] = Window{top, view};
+        return id;
+    }
+
+    DisplayList* list_of(Surface s) {
+        if (auto j = jobs.find(s); j != jobs.end()) return &j->second.ops;
+        auto w = windows.find(s);
+        if (w == windows.end() || !w->second.view) return nullptr;
+        return &w->second.view->ops();
+    }
+
+    void record(Surface s, DrawOp op) {
+        DisplayList* list = list_of(s);
+        if (!list) return;
+        qt::record_op(*list, std::move(op));
+        if (auto w = windows.find(s); w != windows.end() && w->second.view) {
+            w->second.view->update();
+            pump(false);
+        }
+    }
+
+    // Lets windows repaint while a long command draws into them (the progress window),
+    // at most ten times a second. Input waits, so no command can start meanwhile.
+    void pump(bool now) {
+        if (!now && since_pump.isValid() && since_pump.elapsed() < 100) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        since_pump.start();
+    }
+
+    void post(int id) {
+        if (!main) return;
+        QTimer::singleShot(0, main.data(), [this, id] { dispatch(id); });
+    }
+
+    void dispatch(int id) {
+        if (main_closed) return;
+        if (!handler) {  // before the message loop only closing means anything
+            if (id == CMD_CLOSE_MAIN) close_main();
+            return;
+        }
+        if (busy) {
+            if (id == CMD_CLOSE_MAIN) close_pending = true;
+            return;
+        }
+        busy = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        int handled = 1;
+        try {
+            handled = (*handler)(id);
+        } catch (const std::exception& e) {
+            // Nothing ends the run but closing the main window; nothing may unwind
+            // through the event loop either.
+            QGuiApplication::restoreOverrideCursor();
+            QMessageBox::critical(owner(), QStringLiteral("VELTA"),
+                                  QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        QGuiApplication::restoreOverrideCursor();
+        busy = false;
+        if (!handled && id == CMD_CLOSE_MAIN) {
+            close_main();
+        } else if (close_pending) {
+            close_pending = false;
+            post(CMD_CLOSE_MAIN);
+        }
+    }
+
+    // Closing the main window closes every other window of the program and ends the loop.
+    void close_main() {
+        if (main_closed) return;
+        main_closed = true;
+        for (auto& [id, w] : windows)
+            if (id != main_id && w.top) delete w.top.data();
+        if (main) {
+            main->allow_close();
+            main->close();
+        }
+        if (loop) loop->quit();
+    }
+
+    std::optional<std::string> choose_file(bool save, const std::string& title, const std::string& proposed,
+                                           const std::vector<FileFilter>& filters) {
+        NormalCursor cursor;
+        QFileDialog dlg(owner(), qs(title));
+        // Qt's own dialog on every desktop: an open chooser must accept a name that does
+        // not exist yet (the output file is chosen with it), which native ones refuse.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (save) dlg.setOption(QFileDialog::DontConfirmOverwrite);  // the program decides
+        QStringList names;
+        for (const auto& f : filters) {
+            // "*.*" means every file, also one without a dot.
+            const QString pattern = f.pattern == "*.*" ? QStringLiteral("*") : qs(f.pattern);
+            names << QStringLiteral("%1 (%2)").arg(qs(f.name), pattern);
+        }
+        if (!names.isEmpty()) dlg.setNameFilters(names);
+        dlg.setDirectory(QDir::current());
+        if (!proposed.empty()) dlg.selectFile(qs(proposed));
+        dlg.setWindowModality(modality());
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return qt::ss(dlg.selectedFiles().front());
+    }
+};
+
+QtKit::QtKit(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+    if (!QApplication::instance()) d_->own_app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtKit::~QtKit() {
+    for (auto& [id, w] : d_->windows)
+        if (id != d_->main_id && w.top) delete w.top.data();
+    if (d_->main) delete d_->main.data();
+    d_->jobs.clear();
+    d_->windows.clear();
+    // own_app goes last, after every widget (member order of Impl is not enough here).
+    std::unique_ptr<QApplication> app = std::move(d_->own_app);
+    d_.reset();
+}
+
+QWidget* QtKit::widget(WindowId w) const {
+    auto it = d_->windows.find(w);
+    return it == d_->windows.end() ? nullptr : it->second.top.data();
+}
+
+// ---- windows ------------------------------------------------------------------------
+
+WindowId QtKit::create_main_window(const std::string& title, std::vector<MenuItem>* menu,
+                                   std::vector<StatusItem>* status, double width, double height) {
+    auto* mw = new qt::MainWindow(qs(title), menu, status);
+    d_->main = mw;
+    d_->main_closed = false;
+    mw->on_command = [this](int id) { d_->post(id); };
+    mw->on_close_request = [this] {
+        d_->post(CMD_CLOSE_MAIN);
+        return false;
+    };
+    WindowId id = d_->next_id++;
+    d_->windows[id] = Impl::Window{mw, mw->view()};
+    d_->main_id = id;
+    qt::place_on_screen(mw, 0, 0, width, height);
+    mw->show();
+    qt::keep_on_screen(mw);
+    d_->pump(true);
+    return id;
+}
+
+WindowId QtKit::create_window(const std::string& title, double x, double y, double width, double height) {
+    auto* view = new qt::DrawingView;
+    view->setWindowTitle(qs(title));
+    WindowId id = d_->add_window(view, view);
+    qt::place_on_screen(view, x, y, width, height);
+    view->show();
+    qt::keep_on_screen(view);
+    d_->pump(true);
+    return id;
+}
+
+WindowId QtKit::open_text_window(const std::string& title, const std::string& path, double x, double y,
+                                 double width, double height) {
+    auto* text = new QPlainTextEdit;
+    text->setWindowTitle(qs(title));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // reports are laid out in columns
+    text->setPlainText(read_text_file(path));
+    WindowId id = d_->add_window(text, nullptr);
+    qt::place_on_screen(text, x, y, width, height);
+    text->show();
+    qt::keep_on_screen(text);
+    d_->pump(true);
+    return id;
+}
+
+WindowId QtKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double x, double y,
+                                     int width) {
+    auto* form = new qt::DialogForm(items, qs(title), width, true);
+    WindowId id = d_->add_window(form, nullptr);
+    qt::place_on_screen(form, x, y, 0, 0);
+    form->show();
+    qt::keep_on_screen(form);
+    d_->pump(true);
+    return id;
+}
+
+void QtKit::DESTROY_WINDOW(WindowId w) {
+    if (w == d_->main_id && d_->main_id != 0) {
+        d_->close_main();
+        return;
+    }
+    auto it = d_->windows.find(w);
+    if (it == d_->windows.end()) return;
+    if (it->second.top) delete it->second.top.data();
+    d_->windows.erase(it);
+}
+
+bool QtKit::WINDOW_EXISTS(WindowId w) {
+    if (w == d_->main_id && d_->main_closed) return false;
+    auto it = d_->windows.find(w);
+    // A window the user closed is hidden at once and deleted a little later.
+    return it != d_->windows.end() && it->second.top && it->second.top->isVisible();
+}
+
+void QtKit::update_menu_item(MenuItem& item, int state) {
+    if (d_->main) d_->main->set_greyed(item, state == 1);
+    else item.greyed = state == 1;
+}
+
+// ---- dialogs ------------------------------------------------------------------------
+
+// A close prompt is a real dialog here too: it holds its window on screen until the
+// user is done with it, and that window stays usable meanwhile (modal to the main
+// window only).
+int QtKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, double x, double y, int width,
+                      DialogPurpose) {
+    NormalCursor cursor;
+    qt::DialogForm form(items, qs(title), width, false, d_->owner());
+    form.setWindowModality(d_->modality());
+    qt::place_on_screen(&form, x, y, 0, 0);
+    form.exec();
+    form.write_back(items);
+    return form.pressed();
+}
+
+void QtKit::MESSAGE_BOX(const std::string& text, const std::string& caption) {
+    NormalCursor cursor;
+    QMessageBox box(QMessageBox::NoIcon, qs(caption), qs(text), QMessageBox::Ok, d_->owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(d_->modality());
+    box.exec();
+}
+
+std::optional<std::string> QtKit::get_open_file_name(const std::string& title, const std::string& proposed,
+                                                     const std::vector<FileFilter>& filters) {
+    return d_->choose_file(false, title, proposed, filters);
+}
+
+std::optional<std::string> QtKit::get_save_file_name(const std::string& title, const std::string& proposed,
+                                                     const std::vector<FileFilter>& filters) {
+    return d_->choose_file(true, title, proposed, filters);
+}
+
+// ---- drawing ------------------------------------------------------------------------
+// Drawing is always recorded: the window replays its list whenever it repaints.
+
+void QtKit::START_AUTOPAINT(WindowId) {}
+
+void QtKit::END_AUTOPAINT(WindowId w) {
+    auto it = d_->windows.find(w);
+    if (it != d_->windows.end() && it->second.view) it->second.view->update();
+    d_->pump(true);
+}
+
+void QtKit::NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline,
+                     bool strikeout, bool bold) {
+    DrawOp op;
+    op.kind = DrawOp::font;
+    op.face = face;
+    op.points = points;
+    op.italic = italic;
+    op.underline = underline;
+    op.strikeout = strikeout;
+    op.bold = bold;
+    d_->record(s, std::move(op));
+}
+
+void QtKit::NEW_PEN(Surface s, unsigned colour, int style, int width) {
+    DrawOp op;
+    op.kind = DrawOp::pen;
+    op.colour = colour;
+    op.style = style;
+    op.width = width;
+    d_->record(s, std::move(op));
+}
+
+void QtKit::WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) {
+    DrawOp op;
+    op.kind = DrawOp::text;
+    op.str = text;
+    op.x2 = x;
+    op.y2 = y;
+    op.colour = colour;
+    op.format = format;
+    d_->record(s, std::move(op));
+}
+
+void QtKit::DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) {
+    DrawOp op;
+    op.kind = DrawOp::line;
+    op.x2 = x2;
+    op.y2 = y2;
+    if (from) {
+        op.x1 = from->first;
+        op.y1 = from->second;
+    } else if (const DisplayList* list = d_->list_of(s)) {
+        op.continued = true;
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (it->kind == DrawOp::line) {
+                op.x1 = it->x2;
+                op.y1 = it->y2;
+                break;
+            }
+    }
+    d_->record(s, std::move(op));
+}
+
+int QtKit::LOAD_BITMAP(const std::string& path) {
+    QImage img(qs(path));
+    if (img.isNull()) return 0;
+    int h = d_->next_handle++;
+    d_->bitmaps[h] = std::move(img);
+    return h;
+}
+
+int QtKit::CREATE_BRUSH(unsigned colour) {
+    int h = d_->next_handle++;
+    d_->brushes[h] = qt::kit_colour(colour);
+    return h;
+}
+
+void QtKit::define_box(WindowId w, double x1, double x2, double y1, double y2, int brush, int bitmap) {
+    auto it = d_->windows.find(w);
+    if (it == d_->windows.end() || !it->second.view) return;
+    qt::PictureBox box{x1, x2, y1, y2, std::nullopt, QImage()};
+    if (auto b = d_->brushes.find(brush); b != d_->brushes.end()) box.fill = b->second;
+    if (auto b = d_->bitmaps.find(bitmap); b != d_->bitmaps.end()) box.picture = b->second;
+    it->second.view->boxes().push_back(std::move(box));
+    it->second.view->update();
+}
+
+// ---- printing -----------------------------------------------------------------------
+
+Surface QtKit::START_PRINT(const std::string& title) {
+    NormalCursor cursor;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(qs(title));
+    QPrintDialog dlg(printer.get(), d_->owner());
+    dlg.setWindowTitle(qs(title));
+    dlg.setWindowModality(d_->modality());
+    if (dlg.exec() != QDialog::Accepted) return 0;
+    Surface job = d_->next_id++;
+    d_->jobs[job] = Impl::PrintJob{std::move(printer), {}};
+    return job;
+}
+
+void QtKit::END_PRINT(Surface job) {
+    auto it = d_->jobs.find(job);
+    if (it == d_->jobs.end()) return;
+    QPrinter& printer = *it->second.printer;
+    QPainter p;
+    if (p.begin(&printer)) {
+        // The page's printable area takes the place of the window; pen widths are
+        // screen pixels, widened to the printer's resolution.
+        const QRectF area(0, 0, printer.width(), printer.height());
+        qt::paint_display_list(p, it->second.ops, area, printer.resolution() / 96.0);
+        p.end();
+    } else {
+        MESSAGE_BOX("The printer could not be started.", "print");
+    }
+    d_->jobs.erase(it);
+}
+
+// ---- message loop -------------------------------------------------------------------
+
+void QtKit::MESSAGE_LOOP(const MenuHandler& handler) {
+    if (!d_->main || d_->main_closed) return;
+    QEventLoop loop;
+    d_->handler = &handler;
+    d_->loop = &loop;
+    loop.exec();
+    d_->loop = nullptr;
+    d_->handler = nullptr;
+}
+
+}  // namespace velta

@@ -1,0 +1,29 @@
+// Small conversions shared by the Qt backend: texts, kit colours, and placing a window
+// by portions of the screen. Only the Qt backend includes this header.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace velta::qt {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+// Kit colours are 0x00BBGGRR: red in the low byte.
+inline QColor kit_colour(unsigned c) { return QColor(c & 0xffu, (c >> 8) & 0xffu, (c >> 16) & 0xffu); }
+
+// Moves and sizes a top-level window by portions (0..1) of the available screen area.
+// A negative x or y leaves the position to the system; a size of 0 keeps the widget's
+// own size. The window is kept on the screen where it would stick out of it.
+void place_on_screen(QWidget* w, double x, double y, double width, double height);
+
+// After a window is shown, when its frame is known: shrinks and moves it so that the
+// frame lies within the available screen area.
+void keep_on_screen(QWidget* w);
+
+}  // namespace velta::qt

@@ -1,0 +1,77 @@
+// Small helpers for working a window's widgets from a test, as a user would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/kit.hpp"
+#include "platform/qt/qt_kit.hpp"
+
+namespace velta::testing {
+
+// A Qt kit on the test program's application object.
+struct TestKit {
+    int argc = 1;
+    char arg0[6] = "tests";
+    char* argv[2] = {arg0, nullptr};
+    QtKit kit{argc, argv};
+};
+
+// A file name in the temporary directory, private to this test process.
+inline std::filesystem::path temp_path(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("velta-qt-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The button of `w` whose text, without '&', is `text`; nullptr when there is none.
+template <class B = QAbstractButton>
+B* button(QWidget* w, const QString& text) {
+    for (B* b : w->findChildren<B*>()) {
+        QString t = b->text();
+        t.remove('&');
+        if (t == text) return b;
+    }
+    return nullptr;
+}
+
+inline void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Replaces the text of an edit field by typing.
+inline void type_into(QLineEdit* e, const QString& text) {
+    ASSERT_NE(e, nullptr);
+    // Typing goes to the focused field of the active window, as on a desktop.
+    e->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(e->window(), 1000));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+inline DialogItem item(int kind, std::string label, std::string text = {}, int id = 0, int x = NO_POS,
+                       int y = NO_POS, int width = 0, int height = 0) {
+    DialogItem it;
+    SET_DIALOG_ITEM(it, kind, std::move(label), std::move(text), id, x, y, width, height);
+    return it;
+}
+
+// A pixel close to colour c: each channel within tol.
+inline bool near(QRgb p, QColor c, int tol = 60) {
+    return std::abs(qRed(p) - c.red()) <= tol && std::abs(qGreen(p) - c.green()) <= tol &&
+           std::abs(qBlue(p) - c.blue()) <= tol;
+}
+
+}  // namespace velta::testing
