@@ -1,0 +1,27 @@
+// How the regression module names list entries in its messages: "NAME(-1)", the name
+// without trailing blanks and the lag in brackets (no brackets for lag 0).
+#pragma once
+
+#include <string>
+
+#include "core/session.hpp"
+
+namespace velta {
+
+// The name of data column `col`, trailing blanks removed; "" for a column outside 1..80.
+inline std::string column_label(const Session& s, int col) {
+    return col >= 1 && col <= MAXVAR ? s.VAR_NAMES(col).trimmed() : std::string();
+}
+
+// List entry i of the regression block.
+inline std::string entry_label(const Session& s, int i) {
+    std::string label = column_label(s, s.REG_VAR(i));
+    if (s.REG_LAG(i) != 0) {
+        label += '(';
+        label += std::to_string(s.REG_LAG(i));
+        label += ')';
+    }
+    return label;
+}
+
+}  // namespace velta

@@ -1,0 +1,85 @@
+// REGRESSION_MAIN and MENUREG: the regression sub-menu, its entry resets and the swap
+// of the output file.
+#include <filesystem>
+
+#include "regression/estimate.hpp"
+#include "regression/regression.hpp"
+#include "regression/equation_setup.hpp"
+#include "regression/state.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+namespace {
+
+enum MenuItem { NEW = 1, ADAPT, STEP_RESPONSES, JOHANSEN, NEW_OUTPUT, CLOSE };
+
+// Replaces the output file by one the user names. The old file stays open, and keeps
+// the reports, until the new one has opened; Cancel, or a file that cannot be opened,
+// keeps it.
+void open_new_output_file(Session& s) {
+    const auto name = ask_file_name(s, "NEWOUT.OUT", "new output file", FileChooser::save);
+    if (!name) return;
+    std::error_code ec;
+    if (s.output.is_open() && std::filesystem::equivalent(*name, s.output.path(), ec)) return;  // already in use
+    RecordFile fresh;
+    if (!fresh.open(*name, RecordFile::Mode::write)) {
+        show_message(s, "OOOOPS", {"CANNOT OPEN THE OUTPUT FILE", *name, "THE REPORTS STILL GO TO", s.output.path().string()});
+        return;
+    }
+    if (!s.output.close()) s.kit.MESSAGE_BOX("the output file could not be written completely", "VELTA");
+    s.output = std::move(fresh);
+}
+
+// Analyses of the sub-menu that this build does not hold.
+void step_responses(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
+void johansen(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
+
+}  // namespace
+
+int MENUREG(Session& s, int& choice) {
+    trace(s, "IN MENUREG");
+    for (;;) {
+        s.PROMPT_LINES(1) = "start a new regression";
+        s.PROMPT_LINES(2) = "adapt the last regression";
+        s.PROMPT_LINES(3) = "equation step responses";
+        s.PROMPT_LINES(4) = "johansen estimation";
+        s.PROMPT_LINES(5) = "open new output file";
+        s.PROMPT_LINES(6) = "close window";
+        CHOOSE_LINE(s, 6, choice, "regression");
+        // Cancel, and OK with no line selected while the cell holds 0 (after a
+        // regression without constant), close the menu.
+        if (choice < NEW || choice > CLOSE) choice = CLOSE;
+        if (choice != NEW_OUTPUT) return choice;
+        open_new_output_file(s);
+    }
+}
+
+void REGRESSION_MAIN(Session& s, int& choice) {
+    RegressionState& r = regression_state(s);
+    s.HELP_FILE = "REG.HLP";
+    r.NO_REG_YET = 1;
+    reset_regression_module(s, r);
+    if (s.NVAR + 1 + (r.RESERVED_COLS + 1) > MAXVAR || s.NOBS > MAXOBS) return;
+
+    for (;;) {
+        switch (MENUREG(s, choice)) {
+        case NEW:
+            if (new_regression(s, r, choice)) estimate_equation(s, r);
+            break;
+        case ADAPT:
+            if (adapt_regression(s, r)) estimate_equation(s, r);
+            break;
+        case STEP_RESPONSES:
+            step_responses(s, r);
+            break;
+        case JOHANSEN:
+            johansen(s, r);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+}  // namespace velta
