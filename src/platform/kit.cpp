@@ -42,6 +42,58 @@ void SET_DIALOG_ITEM(DialogItem& item, int kind, std::string label, std::string 
     item.height = height;
 }
 
+DrawOp font_op(const std::string& face, double points, bool italic, bool underline, bool strikeout, bool bold) {
+    DrawOp op;
+    op.kind = DrawOp::font;
+    op.face = face;
+    op.points = points;
+    op.italic = italic;
+    op.underline = underline;
+    op.strikeout = strikeout;
+    op.bold = bold;
+    return op;
+}
+
+DrawOp pen_op(unsigned colour, int style, int width) {
+    DrawOp op;
+    op.kind = DrawOp::pen;
+    op.colour = colour;
+    op.style = style;
+    op.width = width;
+    return op;
+}
+
+DrawOp text_op(const std::string& text, double x, double y, unsigned colour, int format) {
+    DrawOp op;
+    op.kind = DrawOp::text;
+    op.str = text;
+    op.x2 = x;
+    op.y2 = y;
+    op.colour = colour;
+    op.format = format;
+    return op;
+}
+
+DrawOp line_op(double x2, double y2, std::optional<std::pair<double, double>> from, const DisplayList* list) {
+    DrawOp op;
+    op.kind = DrawOp::line;
+    op.x2 = x2;
+    op.y2 = y2;
+    if (from) {
+        op.x1 = from->first;
+        op.y1 = from->second;
+    } else if (list) {
+        op.continued = true;
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (it->kind == DrawOp::line) {
+                op.x1 = it->x2;
+                op.y1 = it->y2;
+                break;
+            }
+    }
+    return op;
+}
+
 int Kit::SPAWN_PROCESS(const std::string& command, const std::string& workdir) {
     std::vector<std::string> words;
     std::istringstream in(command);

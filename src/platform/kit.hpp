@@ -104,6 +104,13 @@ struct DrawOp {
 
 using DisplayList = std::vector<DrawOp>;
 
+// The recorded operations, built alike by every backend.
+DrawOp font_op(const std::string& face, double points, bool italic, bool underline, bool strikeout, bool bold);
+DrawOp pen_op(unsigned colour, int style, int width);
+DrawOp text_op(const std::string& text, double x, double y, unsigned colour, int format);
+// A line to (x2, y2) from `from`, or continued from the end of the last line of `list`.
+DrawOp line_op(double x2, double y2, std::optional<std::pair<double, double>> from, const DisplayList* list);
+
 // ---- the kit --------------------------------------------------------------------
 
 using MenuHandler = std::function<int(int id)>;   // returns 1 when handled, 0 to leave it

@@ -399,58 +399,22 @@ const std::string& ConsoleKit::picture_path(WindowId w) const {
 
 void ConsoleKit::NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline,
                           bool strikeout, bool bold) {
-    DrawOp op;
-    op.kind = DrawOp::font;
-    op.face = face;
-    op.points = points;
-    op.italic = italic;
-    op.underline = underline;
-    op.strikeout = strikeout;
-    op.bold = bold;
-    record(s, op);
+    record(s, font_op(face, points, italic, underline, strikeout, bold));
 }
 
 void ConsoleKit::NEW_PEN(Surface s, unsigned colour, int style, int width) {
-    DrawOp op;
-    op.kind = DrawOp::pen;
-    op.colour = colour;
-    op.style = style;
-    op.width = width;
-    record(s, op);
+    record(s, pen_op(colour, style, width));
 }
 
 void ConsoleKit::WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) {
-    DrawOp op;
-    op.kind = DrawOp::text;
-    op.str = text;
-    op.x2 = x;
-    op.y2 = y;
-    op.colour = colour;
-    op.format = format;
-    record(s, op);
+    record(s, text_op(text, x, y, colour, format));
     // Text written into a window is what the user reads there.
     if (Window* w = find(s); w && !w->is_print_job) out_ << "  " << text << '\n';
 }
 
 void ConsoleKit::DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) {
-    DrawOp op;
-    op.kind = DrawOp::line;
-    op.x2 = x2;
-    op.y2 = y2;
     Window* w = find(s);
-    if (from) {
-        op.x1 = from->first;
-        op.y1 = from->second;
-    } else if (w) {
-        op.continued = true;
-        for (auto it = w->drawing.rbegin(); it != w->drawing.rend(); ++it)
-            if (it->kind == DrawOp::line) {
-                op.x1 = it->x2;
-                op.y1 = it->y2;
-                break;
-            }
-    }
-    record(s, op);
+    record(s, line_op(x2, y2, from, w ? &w->drawing : nullptr));
 }
 
 int ConsoleKit::LOAD_BITMAP(const std::string& path) {

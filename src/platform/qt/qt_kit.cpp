@@ -345,55 +345,19 @@ void QtKit::END_AUTOPAINT(WindowId w) {
 
 void QtKit::NEW_FONT(Surface s, const std::string& face, double points, bool italic, bool underline,
                      bool strikeout, bool bold) {
-    DrawOp op;
-    op.kind = DrawOp::font;
-    op.face = face;
-    op.points = points;
-    op.italic = italic;
-    op.underline = underline;
-    op.strikeout = strikeout;
-    op.bold = bold;
-    d_->record(s, std::move(op));
+    d_->record(s, font_op(face, points, italic, underline, strikeout, bold));
 }
 
 void QtKit::NEW_PEN(Surface s, unsigned colour, int style, int width) {
-    DrawOp op;
-    op.kind = DrawOp::pen;
-    op.colour = colour;
-    op.style = style;
-    op.width = width;
-    d_->record(s, std::move(op));
+    d_->record(s, pen_op(colour, style, width));
 }
 
 void QtKit::WRITE_TEXT(Surface s, const std::string& text, double x, double y, unsigned colour, int format) {
-    DrawOp op;
-    op.kind = DrawOp::text;
-    op.str = text;
-    op.x2 = x;
-    op.y2 = y;
-    op.colour = colour;
-    op.format = format;
-    d_->record(s, std::move(op));
+    d_->record(s, text_op(text, x, y, colour, format));
 }
 
 void QtKit::DRAW_LINE(Surface s, double x2, double y2, std::optional<std::pair<double, double>> from) {
-    DrawOp op;
-    op.kind = DrawOp::line;
-    op.x2 = x2;
-    op.y2 = y2;
-    if (from) {
-        op.x1 = from->first;
-        op.y1 = from->second;
-    } else if (const DisplayList* list = d_->list_of(s)) {
-        op.continued = true;
-        for (auto it = list->rbegin(); it != list->rend(); ++it)
-            if (it->kind == DrawOp::line) {
-                op.x1 = it->x2;
-                op.y1 = it->y2;
-                break;
-            }
-    }
-    d_->record(s, std::move(op));
+    d_->record(s, line_op(x2, y2, from, d_->list_of(s)));
 }
 
 int QtKit::LOAD_BITMAP(const std::string& path) {
