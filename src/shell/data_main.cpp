@@ -6,15 +6,17 @@
 
 #include "shell/calendar.hpp"
 #include "shell/data_entry.hpp"
+#include "shell/data_graph.hpp"
 #include "shell/data_read.hpp"
 #include "shell/data_table.hpp"
+#include "shell/data_transform.hpp"
+#include "shell/data_write.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {
 
-// Series graphs (5), transformations (6) and the file writers (7) are not built yet.
-bool data_option_available(int OPTION) { return OPTION >= 1 && OPTION <= 4; }
+bool data_option_available(int OPTION) { return OPTION >= 1 && OPTION <= 7; }
 
 void DATA_MAIN(Session& s, int OPTION) {
     s.HELP_FILE = "DATA.HLP";
@@ -23,6 +25,9 @@ void DATA_MAIN(Session& s, int OPTION) {
         case 2: enter_by_hand(s); break;
         case 3: change_by_hand(s); break;
         case 4: DATA_TABLES(s); break;
+        case 5: GRAPH_SERIES(s); break;
+        case 6: TRANSFORM_MENU(s); break;
+        case 7: WRITE_DATA(s); break;
         default: break;
     }
 }

@@ -4,6 +4,7 @@
 // ("CNST"); a new column holds MISSING_VALUE wherever nothing was stored in it.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ inline constexpr int LAST_DATA_COL = CNST_COL - 1;
 
 // How many variables can still be appended (0 when none).
 int free_columns(const Session& s);
+
+// The variables held, columns 1..NVAR, never past the last data column.
+inline int held_variables(const Session& s) { return std::clamp(s.NVAR, 0, LAST_DATA_COL); }
 
 // "      ooooooops" with `detail` in a message window titled "data entry".
 void data_entry_message(Session& s, const std::vector<std::string>& detail);

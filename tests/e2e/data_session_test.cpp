@@ -46,11 +46,11 @@ TEST(DataSession, TheFirstSessionOfTheReadme) {
 
 TEST(DataSession, TheDataItemsThatAreBuiltAndTheOthers) {
     // Enter a variable by hand (21, into the change question), change nothing (22),
-    // list the data (23); graph, transform and write are not built yet.
-    auto r = run_velta(fresh_dir("e2e-items"),
-                       "\n4\n196501\n21\nX\n196501\n196502\n1\n2\n\n22\n\n23\n1\n24\n25\n26\nquit\n");
+    // list the data (23); leave graph (24), transform (25) and write (26) at once.
+    auto r = run_velta(fresh_dir("e2e-items"), "\n4\n196501\n21\nX\n196501\n196502\n1\n2\n\n22\n\n23\n1\n"
+                                               "24\n\n25\n!cancel\n26\n!cancel\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "Command not implemented"), 3);
+    EXPECT_EQ(count(r.out, "Command not implemented"), 0);
     const std::string listing = without_cr(slurp(r.dir / "velta.out"));
     EXPECT_NE(listing.find("D A T A   L I S T\n\n\n    X           \n\n\n"
                            "     1.00000    \n     2.00000    \n\n\n"),

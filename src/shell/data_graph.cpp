@@ -1,0 +1,98 @@
+// Series graphs. The graph file is written whole only once the window is known and
+// checked, so a refused window leaves the last graph file as it was.
+#include "shell/data_graph.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/edit.hpp"
+#include "core/freefmt.hpp"
+#include "core/paths.hpp"
+#include "core/records.hpp"
+#include "shell/calendar.hpp"
+#include "shell/data_main.hpp"
+#include "shell/data_write.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/graph.hpp"
+#include "shell/graph_file.hpp"
+#include "shell/var_lists.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+namespace {
+
+constexpr std::string_view TITLE = "GRAPH VARIABLE";
+
+void add_free(std::vector<std::string>& records, FreeWriter& w) {
+    for (std::string& r : w.finish()) records.push_back(std::move(r));
+}
+
+// The graph file of columns PARSED_LAGS(1..nser) over the window.
+std::vector<std::string> graph_records(Session& s, int nser, ObsWindow w) {
+    std::vector<std::string> r;
+    FreeWriter item;
+    add_free(r, item.add(s.FREQ));
+    add_free(r, item.add("TIME SERIES FOR " + s.VAR_NAMES(s.PARSED_LAGS(1)).str()));
+    add_free(r, item.add(static_cast<int>(w.length())));
+    add_free(r, item.add(nser));
+    for (int k = 1; k <= nser; ++k) r.push_back(s.VAR_NAMES(s.PARSED_LAGS(k)).str());
+    add_free(r, item.add(OBS_TO_DATE(s, w.first)));
+    add_free(r, item.add(OBS_TO_DATE(s, w.last)));
+    for (int k = 1; k <= nser; ++k)
+        for (int t = w.first; t <= w.last; ++t) r.push_back(graph_value_record(s.DATA_X(s.PARSED_LAGS(k), t)));
+    return r;
+}
+
+// The names typed, looked up into PARSED_LAGS(1..count); false when one matches no
+// variable.
+bool look_up_names(Session& s, const Array1<VarName>& names, int count) {
+    for (int i = 1; i <= count; ++i)
+        if ((s.PARSED_LAGS(i) = find_variable(s, names(i), held_variables(s))) == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string graph_value_record(double v) {
+    std::string field = edit_F(v, 15, 6);
+    if (field.find('*') == std::string::npos) return field;
+    FreeWriter w;
+    return w.add(v).finish().front();
+}
+
+void GRAPH_SERIES(Session& s) {
+    Array1<VarName> names(MAX_PARSED);
+    for (;;) {
+        s.PROMPT_LINES(1) = "IF YOU WANT TO GRAPH A VARIABLE ENTER ITS NAME";
+        s.PROMPT_LINES(2) = "up to three series may be graphed";
+        FixedText<30> line;
+        ASK_TEXT(s, TITLE, 2, line);
+        s.WINDOW_TITLE = line.str();
+        int count = 0, err = 0;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), count, names, s.PARSED_LAGS, err);
+        if (err != 0) continue;
+        if (count == 0) return;
+        if (!look_up_names(s, names, count)) return;  // silently, as the menu has always done
+        const int nser = std::min(count, GRAPH_MAX_SERIES);
+
+        int first_code = 0, last_code = 0;
+        ASK_DATES(s, first_code, last_code);
+        const ObsWindow w = window_from_codes(s, first_code, last_code);
+        if (const std::string fault = window_outside_data(w); !fault.empty()) {
+            show_message(s, TITLE, {fault, "GRAPH WILL NOT BE PRODUCED"});
+            continue;
+        }
+        s.NS = w.first;
+        s.NF = w.last;
+
+        RecordFile f;
+        const auto path = work_file(s, "DUMP1");
+        if (!f.open(path, RecordFile::Mode::write) || !put_records(f, graph_records(s, nser, w))) {
+            show_message(s, TITLE, {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
+            continue;
+        }
+        SHOW_GRAPH(s);
+    }
+}
+
+}  // namespace velta
