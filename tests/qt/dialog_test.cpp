@@ -104,7 +104,7 @@ TEST(QtDialog, ListSelectionAndRadioGroupsAreWrittenBack) {
     d.then<DialogForm>("choose", [](DialogForm* f) {
         auto* l = dynamic_cast<QListWidget*>(f->item_widget(0));
         EXPECT_TRUE(l->selectedItems().isEmpty()) << "no line is selected at the start";
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
+        testing::click_line(l, 1);
         click(f->item_widget(2));  // DEL: ADD goes off, the second group stays as it is
         click(button(f, "Cancel"));
     });

@@ -1,21 +1,30 @@
 // The whole program on the Qt backend, headless: start-up answered through the
 // widgets (the output-file chooser, the calendar dialog), the main window with its
-// menus, a command, and closing the main window, after which MAIN_PROGRAM returns.
-// With VELTA_SCREENSHOT_DIR set it saves the pictures shown in the README there.
+// menus, reading the sample data, a table in the results window, a series graph, and
+// closing the main window, after which MAIN_PROGRAM returns. Every window is answered
+// by typing and clicking, as a user would. With VELTA_SCREENSHOT_DIR set the tests
+// save the pictures shown in the README there.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/main_program.hpp"
 #include "core/session.hpp"
 #include "driver.hpp"
 #include "platform/qt/dialog_form.hpp"
+#include "platform/qt/drawing_view.hpp"
 #include "platform/qt/main_window.hpp"
 #include "platform/qt/qt_kit.hpp"
 #include "platform/qt/screenshot.hpp"
@@ -25,10 +34,13 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
+using qt::DialogForm;
 using testing::button;
 using testing::click;
+using testing::click_line;
 using testing::Driver;
 using testing::find_window;
+using testing::near;
 using testing::type_into;
 
 // Runs the test in a fresh directory with its own work directory, as a user's run.
@@ -51,10 +63,37 @@ private:
     fs::path old_, dir_;
 };
 
-void screenshot(QWidget* w, const char* name) {
+// The program with its arguments, on the test program's application object.
+struct Program {
+    int argc = 1;
+    char arg0[6] = "velta";
+    char* argv[2] = {arg0, nullptr};
+    QtKit kit{argc, argv};
+    Session session{kit};
+};
+
+// The sample data set of the manual's first session, in this source tree.
+fs::path sample_data() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "examples" / "denmark.dat";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Where the pictures go; a relative name is taken from where the tests were started,
+// not from the fresh directory that each test runs in.
+const fs::path screenshot_dir = [] {
     const char* dir = std::getenv("VELTA_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    EXPECT_TRUE(qt::save_screenshot(w, QString::fromStdString((fs::path(dir) / name).string()))) << name;
+    return dir && *dir ? fs::absolute(dir) : fs::path();
+}();
+
+void screenshot(QWidget* w, const char* name) {
+    if (screenshot_dir.empty()) return;
+    EXPECT_TRUE(qt::save_screenshot(w, QString::fromStdString((screenshot_dir / name).string()))) << name;
 }
 
 qt::MainWindow* main_window() { return find_window<qt::MainWindow>("VELTA   by   T.R.Vosk"); }
@@ -70,54 +109,243 @@ QAction* menu_action(const QString& path) {
     return nullptr;
 }
 
-TEST(QtProgram, StartsAnswersTheStartUpDialogsAndClosesWithTheMainWindow) {
-    InFreshDirectory here;
-    int argc = 1;
-    char arg0[6] = "velta";
-    char* argv[] = {arg0, nullptr};
-    QtKit kit(argc, argv);
-    Session session(kit);
+// The main window once it waits for the user's next command: no question open, no
+// command running (no wait cursor). A dialog object lives exactly as long as its call,
+// so none left at all also means the previous call has returned.
+QWidget* idle_main_window() {
+    if (QGuiApplication::overrideCursor()) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowModality() != Qt::NonModal) return nullptr;
+    return main_window();
+}
 
-    Driver d(10000);
-    d.then<QFileDialog>("open the output file", [](QFileDialog* f) {
-        type_into(f->findChild<QLineEdit*>("fileNameEdit"), "run1.out");
+// Chooses "Menu/Item" once the program is ready for it: opens the menu from the menu
+// bar and clicks the item.
+void choose(Driver& d, const QString& path) {
+    d.then(("menu " + path).toStdString(), idle_main_window, [path](QWidget*) {
+        QAction* a = menu_action(path);
+        ASSERT_NE(a, nullptr) << path.toStdString();
+        EXPECT_TRUE(a->isEnabled()) << path.toStdString();
+        QMenuBar* bar = main_window()->menuBar();
+        QAction* top = menu_action(path.section('/', 0, 0));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        QMenu* menu = top->menu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 1000));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+}
+
+void close_main_window(Driver& d) {
+    d.then("close the main window", idle_main_window, [](QWidget* w) { w->close(); });
+}
+
+// A top-level window of type T whose title, without its leading and trailing blanks,
+// is `title` (the program pads some titles).
+template <class T>
+Driver::Find window_titled(const QString& title) {
+    return [title]() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = dynamic_cast<T*>(w); t && t->isVisible() && t->windowTitle().trimmed() == title) return t;
+        return nullptr;
+    };
+}
+
+void answer_output_file(Driver& d, const QString& name) {
+    d.then<QFileDialog>("open the output file", [name](QFileDialog* f) {
+        type_into(f->findChild<QLineEdit*>("fileNameEdit"), name);
         click(button(f, "Open"));
     });
-    d.then<qt::DialogForm>("define dates and frequency", [](qt::DialogForm* f) {
+}
+
+// The calendar: the frequency keeps its proposal of 4, the first date is typed.
+void answer_calendar(Driver& d, const QString& first_date, std::function<void(DialogForm*)> before_ok = {}) {
+    d.then<DialogForm>("define dates and frequency", [first_date, before_ok](DialogForm* f) {
         auto edits = f->findChildren<QLineEdit*>();
         ASSERT_EQ(edits.size(), 2);
         EXPECT_EQ(edits[0]->text().trimmed(), "4");
         EXPECT_EQ(edits[1]->text().trimmed(), "196501");
-        type_into(edits[1], "6301");
-        screenshot(f, "dialog.png");
+        type_into(edits[1], first_date);
+        if (before_ok) before_ok(f);
         click(button(f, "OK"));
     });
-    d.then("main window", [] { return static_cast<QWidget*>(main_window()); },
-           [](QWidget* w) {
-               // Before any data is read the analyses are greyed.
-               EXPECT_FALSE(menu_action("Var")->isEnabled());
-               EXPECT_TRUE(menu_action("Data/Read data")->isEnabled());
-               QMenuBar* bar = main_window()->menuBar();
-               bar->setActiveAction(menu_action("Data"));
-               menu_action("Data")->menu()->setActiveAction(menu_action("Data/Read data"));
-               screenshot(w, "main-window.png");
-               menu_action("Data")->menu()->hide();
-               menu_action("Data/Read data")->trigger();
-           });
+}
+
+// The edit fields of a dialog in the order of its items.
+QList<QLineEdit*> edits_of(DialogForm* f) {
+    QList<QLineEdit*> edits;
+    for (std::size_t i = 0; QWidget* w = f->item_widget(i); ++i)
+        if (auto* e = dynamic_cast<QLineEdit*>(w)) edits << e;
+    return edits;
+}
+
+QList<QListWidget*> lists_of(DialogForm* f) {
+    QList<QListWidget*> lists;
+    for (std::size_t i = 0; QWidget* w = f->item_widget(i); ++i)
+        if (auto* l = dynamic_cast<QListWidget*>(w)) lists << l;
+    return lists;
+}
+
+// Chooses line `row` (0-based) of a dialog's only list box, then OK.
+void choose_line(Driver& d, const QString& title, int row) {
+    d.then<DialogForm>(title, [row](DialogForm* f) {
+        const auto lists = lists_of(f);
+        ASSERT_EQ(lists.size(), 1);
+        click_line(lists[0], row);
+        click(button(f, "OK"));
+    });
+}
+
+// The "set dates" dialog, both dates typed.
+void answer_dates(Driver& d, const QString& first, const QString& last) {
+    d.then<DialogForm>("set dates", [first, last](DialogForm* f) {
+        const auto edits = edits_of(f);
+        ASSERT_EQ(edits.size(), 2);
+        type_into(edits[0], first);
+        type_into(edits[1], last);
+        click(button(f, "OK"));
+    });
+}
+
+TEST(QtProgram, StartsAnswersTheStartUpDialogsAndClosesWithTheMainWindow) {
+    InFreshDirectory here;
+    Program p;
+
+    Driver d(10000);
+    answer_output_file(d, "run1.out");
+    answer_calendar(d, "6301", [](DialogForm* f) { screenshot(f, "dialog.png"); });
+    d.then("main window", idle_main_window, [](QWidget* w) {
+        // Before any data is read the analyses are greyed.
+        EXPECT_FALSE(menu_action("Var")->isEnabled());
+        EXPECT_TRUE(menu_action("Data/Read data")->isEnabled());
+        QMenuBar* bar = main_window()->menuBar();
+        bar->setActiveAction(menu_action("Data"));
+        menu_action("Data")->menu()->setActiveAction(menu_action("Data/Read data"));
+        screenshot(w, "main-window.png");
+        menu_action("Data")->menu()->hide();
+    });
+    choose(d, "Data/Read data");
     // Reading data enables the analyses, even when the reading is then cancelled.
-    d.then<qt::DialogForm>("READ DATA", [](qt::DialogForm* f) {
+    d.then<DialogForm>("READ DATA", [](DialogForm* f) {
         EXPECT_TRUE(menu_action("Var")->isEnabled());
         click(button(f, "Cancel"));
     });
-    d.then("close", [] { return static_cast<QWidget*>(main_window()); }, [](QWidget* w) { w->close(); });
+    close_main_window(d);
 
-    MAIN_PROGRAM(session, "");
+    MAIN_PROGRAM(p.session, "");
     EXPECT_EQ(d.failure(), "");
     EXPECT_TRUE(d.done());
     EXPECT_TRUE(fs::is_regular_file(here.dir() / "run1.out"));
-    EXPECT_EQ(session.FREQ, 4);
-    EXPECT_EQ(session.START_YEAR, 1963);
-    EXPECT_EQ(session.START_PERIOD, 1);
+    EXPECT_EQ(p.session.FREQ, 4);
+    EXPECT_EQ(p.session.START_YEAR, 1963);
+    EXPECT_EQ(p.session.START_PERIOD, 1);
+}
+
+// The manual's first session through the windows, then a graph of two of its series.
+TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
+    InFreshDirectory here;
+    ASSERT_TRUE(fs::is_regular_file(sample_data())) << sample_data();
+    fs::copy_file(sample_data(), here.dir() / "denmark.dat");
+    Program p;
+
+    Driver d(10000);
+    answer_output_file(d, "session.out");
+    answer_calendar(d, "197401");
+
+    // Data/Read data: the sequential file (line 3), chosen in the file chooser.
+    choose(d, "Data/Read data");
+    choose_line(d, "READ DATA", 2);
+    d.then<QFileDialog>("sequential data entry", [](QFileDialog* f) {
+        type_into(f->findChild<QLineEdit*>("fileNameEdit"), "denmark.dat");
+        click(button(f, "Open"));
+    });
+    d.then<DialogForm>("close message window", [](DialogForm* f) {
+        auto* progress = dynamic_cast<qt::DrawingView*>(window_titled<qt::DrawingView>("sequential data entry")());
+        ASSERT_NE(progress, nullptr) << "the reading shows its progress";
+        ASSERT_FALSE(progress->ops().empty());
+        EXPECT_EQ(QString::fromStdString(progress->ops().back().str).simplified(), "reading variable 6");
+        click(button(f, "OK"));
+    });
+
+    // Data/Print: a table of the five series (line 2), named in the list dialog.
+    choose(d, "Data/Print");
+    choose_line(d, "TABLES MENU", 1);
+    d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
+        EXPECT_TRUE(button<QRadioButton>(f, "ADD")->isChecked());
+        const auto lists = lists_of(f);
+        ASSERT_EQ(lists.size(), 2);
+        EXPECT_EQ(lists[0]->count(), 0) << "nothing chosen yet";
+        EXPECT_EQ(lists[1]->count(), 5) << "the variables read";
+        type_into(edits_of(f).value(0), "LRM LRY LPY IBO IDE");
+        click(button(f, "OK"));
+    });
+    d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
+        EXPECT_EQ(lists_of(f).value(0)->count(), 5) << "the five chosen";
+        click(button<QRadioButton>(f, "END"));
+        click(button(f, "OK"));
+    });
+    answer_dates(d, "197401", "198703");
+    d.then<DialogForm>("OPTIONAL TITLE", [](DialogForm* f) {
+        type_into(edits_of(f).value(0), "DANISH MONEY DEMAND DATA, QUARTERLY");
+        click(button(f, "OK"));
+    });
+    d.then<DialogForm>("close results window", [](DialogForm* f) {
+        auto* table = find_window<QPlainTextEdit>("TABLE OF DATA");
+        ASSERT_NE(table, nullptr);
+        const QString text = table->toPlainText();
+        EXPECT_TRUE(text.startsWith("DANISH MONEY DEMAND DATA, QUARTERLY")) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains(" 197401 * 11.6326     5.90366    -.618736    0.154736    0.940000E-01"));
+        EXPECT_TRUE(text.contains(" 198703 * 12.0153     6.05083    0.468335    0.118967    0.751629E-01"));
+        screenshot(table, "results-window.png");
+        click(button(f, "OK"));
+    });
+    d.then("results window closed", [] {
+        return find_window<QPlainTextEdit>("TABLE OF DATA") ? nullptr : main_window();
+    }, [](QWidget*) {});
+
+    // Data/Graph: two series over the whole sample, then an empty name ends.
+    choose(d, "Data/Graph");
+    d.then<DialogForm>("GRAPH VARIABLE", [](DialogForm* f) {
+        type_into(edits_of(f).value(0), "LRM LRY");
+        click(button(f, "OK"));
+    });
+    answer_dates(d, "197401", "198703");
+    d.then<DialogForm>("continue or print graph", [](DialogForm* f) {
+        QWidget* graph = window_titled<qt::DrawingView>("TIME SERIES FOR LRM")();
+        ASSERT_NE(graph, nullptr);
+        // Shown at a readable size, as a user would drag it.
+        graph->resize(800, 500);
+        const QImage img = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int blue = 0, red = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                blue += near(img.pixel(x, y), Qt::blue, 40);
+                red += near(img.pixel(x, y), Qt::red, 40);
+            }
+        EXPECT_GT(blue, 300) << "the first series, solid blue";
+        EXPECT_GT(red, 100) << "the second series, dashed red";
+        QStringList texts;
+        for (const DrawOp& op : dynamic_cast<qt::DrawingView*>(graph)->ops())
+            if (op.kind == DrawOp::text) texts << QString::fromStdString(op.str).trimmed();
+        EXPECT_TRUE(texts.contains("LRM") && texts.contains("LRY")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.filter("197401").size() == 1 && texts.filter("198703").size() == 1)
+            << texts.join('|').toStdString();
+        screenshot(graph, "graph-window.png");
+        click(button(f, "OK"));
+    });
+    d.then<DialogForm>("GRAPH VARIABLE", [](DialogForm* f) { click(button(f, "OK")); });
+    close_main_window(d);
+
+    MAIN_PROGRAM(p.session, "");
+    EXPECT_EQ(d.failure(), "");
+    EXPECT_TRUE(d.done());
+    EXPECT_EQ(p.session.NVAR, 5);
+    EXPECT_EQ(p.session.NOBS, 55);
+    // The table went to the report file too.
+    const std::string out = slurp(here.dir() / "session.out");
+    EXPECT_NE(out.find("DANISH MONEY DEMAND DATA, QUARTERLY"), std::string::npos);
+    EXPECT_NE(out.find(" 198703 * 12.0153     6.05083    0.468335    0.118967    0.751629E-01"), std::string::npos);
+    // Closing the main window closed the graph window with it.
+    EXPECT_EQ(window_titled<qt::DrawingView>("TIME SERIES FOR LRM")(), nullptr);
 }
 
 }  // namespace

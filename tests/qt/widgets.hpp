@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -47,6 +48,13 @@ B* button(QWidget* w, const QString& text) {
 inline void click(QWidget* w) {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Clicks line `row` (0-based) of a list box.
+inline void click_line(QListWidget* l, int row) {
+    ASSERT_NE(l, nullptr);
+    ASSERT_LT(row, l->count());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
 }
 
 // Replaces the text of an edit field by typing.
