@@ -5,6 +5,7 @@
 #include "regression/estimate.hpp"
 #include "regression/regression.hpp"
 #include "regression/equation_setup.hpp"
+#include "regression/johansen_setup.hpp"
 #include "regression/state.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/windows.hpp"
@@ -33,7 +34,12 @@ void open_new_output_file(Session& s) {
 
 // Analyses of the sub-menu that this build does not hold.
 void step_responses(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
-void johansen(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
+
+// The Johansen analysis changes the regression block: "adapt" is refused after it.
+void johansen(Session& s, RegressionState& r) {
+    JOHANSEN_MAIN(s, r.DATA_FIRST_DATE, r.DATA_LAST_DATE);
+    r.NO_REG_YET = 1;
+}
 
 }  // namespace
 
