@@ -79,7 +79,7 @@ void estimate_ols(Session& s, RegressionState& r) {
 void estimate_equation(Session& s, RegressionState& r) {
     if (!begin_estimation(s, r)) return;
     if (r.EST_METHOD == IV) {
-        iv_estimate(s, r);
+        if (!iv_estimate(s, r)) return;
     } else {
         estimate_ols(s, r);
     }

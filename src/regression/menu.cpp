@@ -7,6 +7,7 @@
 #include "regression/equation_setup.hpp"
 #include "regression/johansen_setup.hpp"
 #include "regression/state.hpp"
+#include "regression/step_response.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/windows.hpp"
 
@@ -31,9 +32,6 @@ void open_new_output_file(Session& s) {
     if (!s.output.close()) s.kit.MESSAGE_BOX("the output file could not be written completely", "VELTA");
     s.output = std::move(fresh);
 }
-
-// Analyses of the sub-menu that this build does not hold.
-void step_responses(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
 
 // The Johansen analysis changes the regression block: "adapt" is refused after it.
 void johansen(Session& s, RegressionState& r) {
@@ -77,7 +75,7 @@ void REGRESSION_MAIN(Session& s, int& choice) {
             if (adapt_regression(s, r)) estimate_equation(s, r);
             break;
         case STEP_RESPONSES:
-            step_responses(s, r);
+            STEP_RESPONSE(s, r.ACF_LAGS);
             break;
         case JOHANSEN:
             johansen(s, r);

@@ -10,6 +10,11 @@
 #include <string>
 
 #include "core/edit.hpp"
+#include "regression/diagnostics.hpp"
+#include "regression/recursive.hpp"
+#include "regression/newey_west.hpp"
+#include "regression/post_estimation.hpp"
+#include "regression/unit_root.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/windows.hpp"
 
@@ -36,14 +41,11 @@ bool recursive_chosen(Session& s) {
     return choice == 2;
 }
 
-// Sections of the report that this build does not hold yet. Each keeps its place in
-// the order of the report, so that the report reads the same once they are filled in.
-void recursive_estimation(Session& s, RegressionState&) { s.kit.MESSAGE_BOX("Command not implemented", "default"); }
-void robust_standard_errors(Session&, RegressionState&) {}     // Newey-West, West, the three-step offer
-void residual_diagnostic_tests(Session&, RegressionState&) {}  // ARCH, LM, RESET, Sargan
-void residual_unit_root_tests(Session&) {}                     // Phillips, Dickey-Fuller, ADF
-void residual_normality_test(Session&) {}
-void post_estimation(Session&, RegressionState&) {}            // the menu, then the line-printer plot
+// Step 1's recursive estimation, with the report's two work arrays.
+void recursive_estimation(Session& s, RegressionState& r) {
+    Array2<double> work_a(MOMDIM, MAXOBS), work_b(MOMDIM, MAXOBS);
+    RECURSIVE_ESTIMATE(s, r, work_a.view(), work_b.view());
+}
 
 // ---- step 4: fit statistics -------------------------------------------------------
 

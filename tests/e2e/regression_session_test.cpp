@@ -30,12 +30,14 @@ std::string start_with_data() {
 const std::string EQUATION = "30\n1\n196001\n200804\n1\n1\n4\nREALCONS\n"
                              "ADD\nREALCONS(-1) REALDPI REALDPI(-1) INFL(-2)\n\n\n"
                              "END\n\n\n\n"
-                             "\n";  // the standard estimation
+                             "\n"   // the standard estimation
+                             "\n";  // the post-estimation menu: continue
 
 TEST(RegressionSession, EstimateSwapTheOutputFileAndEstimateAgain) {
     auto r = run_velta(fresh_dir("e2e-reg"), start_with_data() + EQUATION +
                                                  "5\nnext.out\n"          // a new output file
                                                  "2\n4\nEND\n\n\n\n\n"    // adapt: the same equation again
+                                                 "\n\n"                 // no third step; continue
                                                  "6\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
 

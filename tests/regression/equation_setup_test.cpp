@@ -47,7 +47,11 @@ struct Quarterly : RegressionFixture {
 // Scripted answers: a list dialog takes the command, the typed line and its two lists.
 std::string list(const std::string& command, const std::string& line) { return command + "\n" + line + "\n\n\n"; }
 const std::string END = list("END", "");
-const std::string STANDARD = "\n";  // the type of estimation: OK, the standard report
+// The type of estimation: OK, the standard report; then the post-estimation menu: OK,
+// continue (which keeps the equation for a three-step correction).
+const std::string STANDARD = "\n\n";
+// The same once an equation has been kept: the three-step offer comes between, left at 0.
+const std::string AGAIN = "\n\n\n";
 const std::string CLOSE = "6\n";
 // A new OLS regression up to its list dialog: the sample, the technique, the constant
 // (1 with, 2 without), the kept-back count and the dependent.
@@ -190,9 +194,9 @@ TEST(RegressorList, TheListHoldsAtMost59Regressors) {
 
 TEST(Estimation, EquationsAreNumberedAcrossAdaptAndRestartWithANewRegression) {
     Quarterly f(new_ols("199001", "199904", "1", "0", "Y") + list("ADD", "X") + END + STANDARD +
-                "2\n4\n" + END + STANDARD +   // adapt: continue, keep the list
-                "2\n!cancel\n" + END + STANDARD +
-                new_ols("199001", "199904", "1", "0", "Y") + END + STANDARD + CLOSE);
+                "2\n4\n" + END + AGAIN +   // adapt: continue, keep the list
+                "2\n!cancel\n" + END + AGAIN +
+                new_ols("199001", "199904", "1", "0", "Y") + END + AGAIN + CLOSE);
     f.run();
     const std::string out = f.output_file();
     EXPECT_EQ(f.count(out, "EQUATION   1"), 2);
@@ -209,7 +213,7 @@ TEST(Estimation, AdaptChangesPeriodsAndDependent) {
                 "1\n199002\n199504\n"        // estimation period 2..24, 4 kept back: NF = 20
                 "2\n2\n"                     // forecasting period 2: NF = 22
                 "3\nNOSUCH\nZ\n"             // the dependent, once mistyped
-                "4\n" + END + STANDARD + CLOSE);
+                "4\n" + END + AGAIN + CLOSE);
     f.run();
     EXPECT_EQ(f.s.NS, 2);
     EXPECT_EQ(f.s.NF, 22);
@@ -227,7 +231,7 @@ TEST(Estimation, AdaptQuestionsCanBeLeft) {
                 "3\n!clear\n"                // a blank dependent keeps Y
                 "1\n199003\n199002\n"        // NF before NS: asked again
                 "!clear\n!clear\n" +         // a blank first date goes to the list
-                END + STANDARD + CLOSE);
+                END + AGAIN + CLOSE);
     f.run();
     EXPECT_EQ(f.s.NS, 1);
     EXPECT_EQ(f.s.NF, 40);
@@ -257,11 +261,13 @@ TEST(Estimation, ASingularListAbandonsTheCommand) {
     EXPECT_NE(f.output_file().find("SINGULAR MOMENT MATRIX: REGRESSOR X2"), std::string::npos);
 }
 
-TEST(Estimation, InstrumentalVariablesAreNotInThisBuild) {
-    Quarterly f("1\n199001\n199904\n2\n1\n0\nY\n" + list("ADD", "X") + END + CLOSE);
+TEST(Estimation, InstrumentalVariablesAskTheirListsAfterTheRegressors) {
+    // No endogenous regressor; the instruments are the pre-filled CNST X.
+    Quarterly f("1\n199001\n199904\n2\n1\n0\nY\n" + list("ADD", "X") + END + END + END + "\n\n" + CLOSE);
     f.run();
-    EXPECT_NE(f.out.str().find("Command not implemented"), std::string::npos);
-    EXPECT_EQ(f.output_file().find("EQUATION"), std::string::npos);
+    EXPECT_EQ(f.shown("ENDOGENOUS VARIABLE LIST"), 1);
+    EXPECT_EQ(f.shown("INSTRUMENT LIST"), 1);
+    EXPECT_NE(f.output_file().find(" INSTRUMENTAL VARIABLE ESTIMATION"), std::string::npos);
     // The I.V. list dialog has three prompt lines.
     EXPECT_EQ(f.out.str().find("laggs may be included"), std::string::npos);
 }

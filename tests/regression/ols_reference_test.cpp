@@ -98,7 +98,7 @@ TEST(OlsReference, QuarterlyUsDataAgainstStatsmodels) {
     constexpr double REL = 1e-8;
     for (const RefCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RegressionFixture f("\n");  // the type-of-estimation question: standard
+        RegressionFixture f("\n\n");  // the type-of-estimation question: standard; then continue
         f.load_macro();
         f.set_equation(c.dep, c.regressors, c.first, c.last);
         const int K = f.s.NREG, n = f.s.NOBS_EST;

@@ -102,6 +102,16 @@ struct RegressionFixture : ShellFixture {
     }
 };
 
+// The regressors of a reference case line, NAME:LAG each, to the end of the line.
+inline std::vector<std::pair<std::string, int>> read_regressors(std::istream& is) {
+    std::vector<std::pair<std::string, int>> regressors;
+    for (std::string reg; is >> reg;) {
+        const auto colon = reg.find(':');
+        regressors.emplace_back(reg.substr(0, colon), std::stoi(reg.substr(colon + 1)));
+    }
+    return regressors;
+}
+
 // The lines of a text with CR LF or LF line ends.
 inline std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;

@@ -27,6 +27,7 @@ TEST(ReportLayout, WholeReportMatchesTheReviewedFile) {
                         "ADD\nREALCONS(-1) REALDPI REALDPI(-1) INFL(-2)\n\n\n"
                         "END\n\n\n\n"
                         "\n"   // the standard estimation
+                        "\n"   // the post-estimation menu: continue
                         "6\n");
     f.load_macro();
     int choice = 1;
@@ -40,7 +41,8 @@ TEST(ReportLayout, WholeReportMatchesTheReviewedFile) {
 
 // y = 1 + 0.5 x + a wiggle, over `n` observations from 1; x a trend.
 struct SmallEquation : RegressionFixture {
-    SmallEquation(int n, int extra, const std::string& input = "\n") : RegressionFixture(input) {
+    // Default answers: the standard estimation, then "continue".
+    SmallEquation(int n, int extra, const std::string& input = "\n\n") : RegressionFixture(input) {
         calendar(1, 1950, 1);
         std::vector<double> x, y;
         for (int t = 1; t <= n + extra; ++t) {
@@ -127,11 +129,24 @@ TEST(ReportRules, WithoutCovarianceNoMatrixAndNoWindow) {
     EXPECT_TRUE(f.s.results.is_open());  // the next report is appended
 }
 
-TEST(ReportRules, RecursiveEstimationIsNotInThisBuild) {
-    SmallEquation f(30, 0, "2\n");
+TEST(ReportRules, RecursiveEstimationComesFirstAndTheStandardReportFollowsUnchanged) {
+    // Recursive from 1951 (NS + K - 1), no coefficient graphs, leave the graph menu, then
+    // "continue" in the post-estimation menu.
+    // The trend first: the sweep's own sum of squares of y is then not the one about the
+    // mean that the report prints.
+    SmallEquation f(30, 0, "2\n195101\n2\n2\n5\n\n");
+    f.set_equation("Y", {{"X", 0}, {"CNST", 0}}, 1, 30);
     const std::string out = f.report();
-    EXPECT_NE(f.out.str().find("Command not implemented"), std::string::npos);
-    EXPECT_NE(out.find("DURBIN-WATSON STATISTIC"), std::string::npos);  // the standard report follows
+    const std::size_t recursive = out.find(" TIME PATH FOR PARAMETER X       (  0)");
+    const std::size_t standard = out.find("      R-SQUARED  ");
+    ASSERT_NE(recursive, std::string::npos);
+    ASSERT_NE(standard, std::string::npos);
+    EXPECT_LT(recursive, standard);
+    // The same statistics as without the recursive run, the total sum of squares included.
+    SmallEquation plain(30, 0);
+    plain.set_equation("Y", {{"X", 0}, {"CNST", 0}}, 1, 30);
+    const std::string want = plain.report();
+    EXPECT_EQ(out.substr(standard), want.substr(want.find("      R-SQUARED  ")));
 }
 
 }  // namespace

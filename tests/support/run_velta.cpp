@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -60,6 +61,17 @@ RunResult run_velta(const fs::path& dir, const std::string& script) {
     r.out = slurp(dir / "stdout.txt");
     r.err = slurp(dir / "stderr.txt");
     return r;
+}
+
+std::string without_cr(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+int count_of(const std::string& text, const std::string& key) {
+    int n = 0;
+    for (std::size_t p = 0; (p = text.find(key, p)) != std::string::npos; ++p) ++n;
+    return n;
 }
 
 }  // namespace velta::testing

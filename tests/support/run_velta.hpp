@@ -26,4 +26,10 @@ RunResult run_velta(const std::filesystem::path& dir, const std::string& script)
 // The whole contents of a file ("" when absent).
 std::string slurp(const std::filesystem::path& p);
 
+// The text without its carriage returns, so CR LF records compare as lines.
+std::string without_cr(std::string text);
+
+// How many times `key` occurs in `text`.
+int count_of(const std::string& text, const std::string& key);
+
 }  // namespace velta::testing

@@ -1,0 +1,46 @@
+// The end of the results report: the post-estimation menu "REGRESSION" (store the
+// residuals or the fitted values as a new variable, graph the residuals or the actual
+// and fitted values, continue) and the line-printer plot of actual and fitted values,
+// which goes to the output file alone. Also the graph-file writer that the regression
+// module's graphs share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "regression/state.hpp"
+
+namespace velta {
+
+// The menu until "continue" or Cancel, which keep the equation for a later three-step
+// correction (PREV_K, PREV_COEF, PREV_LIST); then the plot when EQ_NO > 0. Reads RESID
+// and FITTED at NS..NF + NFORE as the report left them.
+void post_estimation(Session& s, RegressionState& r);
+
+// Appends `series` (observations first..last) as a new variable named by the user,
+// MISSING_VALUE at every other observation. Refused with a message when no column is
+// left below the constant's column 80.
+void store_series(Session& s, const Array1<double>& series, int first, int last, const char* prompt);
+
+// The line-printer plot of y and FITTED over NS..last, to the output file only.
+void write_line_printer_plot(Session& s, int last);
+
+// One graph of the graph file "DUMP1": its header items and the N values of each of
+// its series, written one item per record.
+struct GraphSeries {
+    std::string name;            // 8 columns
+    std::vector<double> values;  // N values
+};
+struct GraphOut {
+    int kind = 0;                // FREQ for a graph over time
+    std::string title;           // written free format
+    int first_date = 0, last_date = 0;
+    std::vector<GraphSeries> series;
+};
+
+// Writes the graph file and calls SHOW_GRAPH. A file that cannot be written is said in
+// a message and no graph is shown.
+void show_regression_graph(Session& s, const GraphOut& g);
+
+}  // namespace velta
