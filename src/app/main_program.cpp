@@ -6,6 +6,8 @@
 #include "core/abandon.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "descriptive/bivariate.hpp"
+#include "descriptive/single_var.hpp"
 #include "matrix/calculator.hpp"
 #include "regression/regression.hpp"
 #include "shell/calendar.hpp"
@@ -94,14 +96,15 @@ void enable_greyed_items(Session& s) {
 
 // Runs the module of a menu identifier; false when no module of the build takes it,
 // and the identifier then gets "Command not implemented". Rows still to come:
-//   27       SINGLE_VAR_ANALYSIS(s)
-//   28, 29   BIVARIATE_ANALYSIS(s, 1), BIVARIATE_ANALYSIS(s, 2)
 //   34       TVP_MAIN(s)
 //   38       GARCH_MAIN(s)
 //   40       KALMAN_MAIN(s)
 bool run_module(Session& s, int id) {
     switch (id) {
     case 20: case 21: case 22: case 23: case 24: case 25: case 26: if (!data_option_available(id - 19)) return false; DATA_MAIN(s, id - 19); return true;
+    case 27: SINGLE_VAR_ANALYSIS(s); return true;
+    case 28: { int option = 1; BIVARIATE_ANALYSIS(s, option); return true; }
+    case 29: { int option = 2; BIVARIATE_ANALYSIS(s, option); return true; }
     case 30: { int choice = 1; REGRESSION_MAIN(s, choice); return true; }
     case 31: PRINT_LAST_GRAPH(s); return true;
     case 35: MATRIX_MAIN(s); return true;

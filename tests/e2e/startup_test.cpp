@@ -117,10 +117,11 @@ TEST(Startup, InputEndingInTheCalendarDialog) {
 
 TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
     // 20 enables the items even when its "READ DATA" menu is cancelled.
-    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\n29\nquit\n");
+    // 27 then runs: its name question, left blank, returns to the menu.
+    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\n\nquit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count(r.out, "is greyed"), 2);
-    EXPECT_EQ(count(r.out, "Command not implemented"), 2);
+    EXPECT_EQ(count(r.out, "--- dialog \"Variable Analysis\" ---"), 1);
 }
 
 TEST(Dispatch, UnknownAndKitIdentifiers) {

@@ -1,0 +1,188 @@
+// Single-variable analysis. Values are used as they stand: a missing value enters the
+// sums as the number 9.0E30. Statistics that are 0 / 0 (a series that does not vary,
+// lag 16 of 16 observations) print as NaN in their fields.
+#include "descriptive/single_var.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/edit.hpp"
+#include "core/freefmt.hpp"
+#include "descriptive/period.hpp"
+#include "descriptive/spectrum.hpp"
+#include "regression/unit_root.hpp"
+#include "shell/calendar.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/var_lists.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+namespace {
+
+constexpr std::string_view TITLE = "Variable Analysis";
+constexpr int MIN_FULL_REPORT = 16;  // observations for more than the summary block
+constexpr int LAGS_PER_BLOCK = 8;
+
+// The title the analysis' windows take: the first 17 characters of WINDOW_TITLE.
+std::string window_title(const Session& s) { return s.WINDOW_TITLE.str().substr(0, 17); }
+
+void trace_free(Session& s, FreeWriter& w) {
+    for (const std::string& r : w.finish()) trace(s, r);
+}
+
+void write_summary(Session& s, int column, const SeriesSummary& sum) {
+    report(s, Rec().text(" SUMMARY STATISTICS FOR ").A(8, s.VAR_NAMES(column).str()).str());
+    report(s, Rec().text(" NUMBER OF OBSERVATIONS   =").I(10, sum.n).str());
+    report(s, Rec().text(" SUM  OF THE VARIABLE     =").G(13, 6, sum.sum).str());
+    report(s, Rec().text(" MEAN OF THE VARIABLE     =").G(13, 6, sum.mean).str());
+    report(s, Rec().text(" STANDARD ERROR           =").G(13, 6, sum.se).str());
+    report(s, "");
+}
+
+void write_autocorrelations(Session& s, const Autocorrelations& a) {
+    report(s, " ");
+    report(s, "AUTOCORRELATION FUNCTION , BOX PIERCE ,AND LJUNG BOX STATISTIC ");
+    report(s, " " + std::string(62, '_'));
+    for (int first = 0; first < ACF_LAGS; first += LAGS_PER_BLOCK) {
+        Rec lag, coeff, bp, lb;
+        lag.text(" LAG  ");
+        coeff.text(" COEFF   ");
+        bp.text(" BOX P.  ");
+        lb.text(" LJUNG B.");
+        for (int k = first; k < first + LAGS_PER_BLOCK; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            lag.I(6, k + 1).X(1);
+            coeff.F(7, 3, a.r[i]);
+            bp.F(7, 2, a.bp[i]);
+            lb.F(7, 2, a.lb[i]);
+        }
+        report(s, " ");
+        report(s, lag.str());
+        report(s, coeff.str());
+        report(s, bp.str());
+        report(s, lb.str());
+        report(s, "");
+    }
+}
+
+void unit_root_tests(Session& s, int n) {
+    single_var_ur::PHILLIPS_DF_TEST(s);
+    for (int p : {1, 2, 4}) single_var_ur::ADF_TEST(s, p);
+    if (n > 20) single_var_ur::ADF_TEST(s, 8);
+    if (n > 30) single_var_ur::ADF_TEST(s, 12);
+}
+
+void write_moments(Session& s, const Moments& m) {
+    report(s, " ");
+    report(s, "");
+    report(s, Rec().text(" SKEWNESS (CENTERED ON 0 )  =").G(13, 6, m.skewness).str());
+    report(s, Rec().text(" KURTOSIS (CENTERED ON 3 )  =").G(13, 6, m.kurtosis).str());
+    report(s, Rec().text(" BERA-JARQUE NORMALITY TEST (CHI SQ(2)) =").G(13, 6, m.bera_jarque).str());
+    report(s, "");
+}
+
+}  // namespace
+
+SeriesSummary summarise(Vec1<const double> x, int n) {
+    SeriesSummary r;
+    r.n = n;
+    for (int i = 1; i <= n; ++i) r.sum += x(i);
+    r.mean = r.sum / n;
+    for (int i = 1; i <= n; ++i) r.ss += (x(i) - r.mean) * (x(i) - r.mean);
+    r.se = std::sqrt(r.ss / (n - 1));
+    return r;
+}
+
+Autocorrelations autocorrelations(Vec1<const double> x, const SeriesSummary& sum) {
+    Autocorrelations a;
+    const int n = sum.n;
+    const double m = sum.mean;
+    double bp = 0.0, lb = 0.0;
+    for (int k = 1; k <= ACF_LAGS; ++k) {
+        double c = 0.0;
+        for (int t = k + 1; t <= n; ++t) c += (x(t) - m) * (x(t - k) - m);
+        const double r = c * n / ((n - k) * sum.ss);
+        bp += r * r;
+        lb += r * r / (n - k);
+        const auto i = static_cast<std::size_t>(k - 1);
+        a.r[i] = r;
+        a.bp[i] = n * bp;
+        a.lb[i] = n * (n + 2.0) * lb;
+    }
+    return a;
+}
+
+Moments moments(Vec1<const double> x, const SeriesSummary& sum) {
+    const int n = sum.n;
+    double m2 = 0.0, m3 = 0.0, m4 = 0.0;
+    for (int t = 1; t <= n; ++t) {
+        const double d = x(t) - sum.mean, d2 = d * d;
+        m2 += d2;
+        m3 += d2 * d;
+        m4 += d2 * d2;
+    }
+    m2 /= n;
+    m3 /= n;
+    m4 /= n;
+    Moments r;
+    r.skewness = m3 / std::pow(m2, 1.5);
+    r.kurtosis = m4 / (m2 * m2);
+    r.bera_jarque = n * r.skewness * r.skewness / 6.0 + n * (r.kurtosis - 3.0) * (r.kurtosis - 3.0) / 24.0;
+    return r;
+}
+
+void VAR_STATISTICS(Session& s, int column, int first, int last) {
+    const int keep_ns = s.NS, keep_nf = s.NF;
+    s.NS = first;
+    s.NF = last;
+    const int n = last - first + 1;
+
+    s.RESID.fill(0.0);
+    Array1<double> X(MAXOBS, 0.0);
+    for (int t = first, k = 1; t <= last; ++t, ++k) X(k) = s.RESID(t) = s.DATA_X(column, t);
+    const SeriesSummary sum = summarise(X.view(), n);
+    write_summary(s, column, sum);
+
+    if (n < MIN_FULL_REPORT) {
+        SHOW_RESULTS(s, window_title(s));
+    } else {
+        write_autocorrelations(s, autocorrelations(X.view(), sum));
+        unit_root_tests(s, n);
+        write_moments(s, moments(X.view(), sum));
+        SPECTRUM_REPORT(s, X.view(), n, column);
+    }
+    s.NS = keep_ns;
+    s.NF = keep_nf;
+}
+
+void SINGLE_VAR_ANALYSIS(Session& s) {
+    s.HELP_FILE = "VAR.HLP";
+    for (;;) {
+        s.PROMPT_LINES(1) = "IF YOU WANT STATISTICS FOR A VARIABLE ENTER ITS NAME";
+        s.PROMPT_LINES(2) = "to return to main menu press <ENTER>";
+        s.WINDOW_TITLE = TITLE;
+        FixedText<8> name;
+        ASK_TEXT(s, window_title(s), 2, name);
+        if (name.blank()) return;
+        const int column = find_variable(s, name, s.NVAR);
+        if (column == 0) {
+            show_message(s, window_title(s), {"VARIABLE NAME NOT RECOGNISED"});
+            continue;
+        }
+
+        FreeWriter w;
+        trace_free(s, w.add("IN VAR"));
+        trace_free(s, w.add("NS,NF ").add(s.NS).add(s.NF));
+        trace_free(s, w.add("NSI, NFI ").add(OBS_TO_DATE(s, s.NS)).add(OBS_TO_DATE(s, s.NF)));
+
+        Period p;
+        if (!ask_period(s, window_title(s), p)) continue;
+        s.NS = p.first;
+        s.NF = p.last;
+        OPEN_RESULTS_FILE(s);
+        trace(s, Rec().text(" VARIABLE ANALYSIS FOR PERIOD ").I(7, p.first_code).I(7, p.last_code).str());
+        VAR_STATISTICS(s, column, p.first, p.last);
+    }
+}
+
+}  // namespace velta
