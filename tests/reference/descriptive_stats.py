@@ -55,26 +55,9 @@ from scipy import signal, special, stats
 from statsmodels.tsa.stattools import acf, adfuller, q_stat
 
 
-def read_sequential(path):
-    series = {}
-    with open(path) as f:
-        lines = f.read().splitlines()
-    i = 0
-    while i < len(lines):
-        head = lines[i]
-        name = head[5:13].strip()
-        first, last = (int(v) for v in head[13:40].split()[1:3])
-        n = (last // 100 - first // 100) * 4 + (last % 100) - (first % 100) + 1
-        values = []
-        i += 1
-        while len(values) < n:
-            values += [float(v) for v in lines[i].split()]
-            i += 1
-        series[name] = np.array(values)
-    return series
+from regression_nw_macro import DATA as MACRO
 
-
-DATA = read_sequential("../fixtures/regression/macro.dat")
+DATA = dict(MACRO)
 T = np.arange(1, 2001)
 DATA["SYN1"] = ((T * 7919) % 2003) / 2003.0
 DATA["SYN2"] = ((T * 104729) % 2011) / 2011.0 + 0.01

@@ -1,6 +1,6 @@
-# The quarterly data set of tests/fixtures/regression/macro.dat as the reference scripts
-# regression_nw_errors.py and regression_step_responses.py read it (from the file, so
-# both sides see the same binary values), with the regressor columns they build.
+# The quarterly data set of tests/fixtures/regression/macro.dat as every reference script
+# on it reads it (from the file, so both sides see the same binary values), with the
+# regressor columns the regression scripts build.
 # Observations are numbered from 1 = 1959Q1; a regressor is NAME:LAG, lag -1 being the
 # value one quarter back, and CNST the constant.
 import numpy as np

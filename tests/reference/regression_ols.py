@@ -29,26 +29,7 @@ from statsmodels.stats.stattools import durbin_watson
 from statsmodels.tsa.stattools import acovf, q_stat
 
 
-def read_sequential(path):
-    series = {}
-    with open(path) as f:
-        lines = f.read().splitlines()
-    i = 0
-    while i < len(lines):
-        head = lines[i]
-        name = head[5:13].strip()
-        first, last = (int(v) for v in head[13:40].split()[1:3])
-        n = (last // 100 - first // 100) * 4 + (last % 100) - (first % 100) + 1
-        values = []
-        i += 1
-        while len(values) < n:
-            values += [float(v) for v in lines[i].split()]
-            i += 1
-        series[name] = np.array(values)
-    return series
-
-
-DATA = read_sequential("../fixtures/regression/macro.dat")
+from regression_nw_macro import DATA
 
 CASES = [
     # name, dependent, regressors, first, last (of estimation), kept back
