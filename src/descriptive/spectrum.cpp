@@ -44,17 +44,9 @@ std::string ordinate_record(const std::vector<double>& T, const std::vector<doub
 
 std::vector<std::string> graph_records(Session& s, int column, const std::vector<double>& T,
                                        const std::vector<double>& P) {
-    std::vector<std::string> r;
-    auto free_record = [&r](auto item) { r.push_back(FreeWriter().add(item).finish().front()); };
-    free_record(0);  // a frequency axis
-    free_record(std::string_view("SPECTRUM FOR " + s.VAR_NAMES(column).str()));
-    free_record(static_cast<int>(P.size()));
-    free_record(1);
-    r.emplace_back("spect.");
-    free_record(static_cast<int>(T.front()));
-    free_record(static_cast<int>(T.back()));
-    for (double p : P) r.push_back(graph_value_record(p));
-    return r;
+    // A frequency axis: kind 0, the dates stand for the first and last period.
+    return graph_file_records(GraphOut{0, FreeWriter().add(std::string_view("SPECTRUM FOR " + s.VAR_NAMES(column).str())).finish().front(),
+                                       static_cast<int>(T.front()), static_cast<int>(T.back()), {{"spect.", P}}});
 }
 
 }  // namespace

@@ -344,32 +344,20 @@ bool read_estimation(FreeReader& in, int S, int nk, EstimationRecords& est) {
     return true;
 }
 
-void put_free(RecordFile& f, FreeWriter& w) {
-    for (const auto& r : w.finish()) f.write_record(r);
-}
-
 void trace_free(Session& s, FreeWriter& w) {
     for (const auto& r : w.finish()) trace(s, r);
 }
 
-// Writes the graph file and shows it; a graph file that cannot be written is said so.
+// Shows one graph over the run's end periods; `values` holds the series one after the
+// other, each of one value per end period.
 void show_recursive_graph(Session& s, const JohansenRun& run, const std::string& title,
                           const std::vector<std::string>& names, const std::vector<double>& values) {
-    const auto path = work_file(s, "DUMP1");
-    RecordFile f;
-    if (f.open(path, RecordFile::Mode::write)) {
-        FreeWriter w;
-        put_free(f, w.add(s.FREQ));
-        f.write_record(title);
-        put_free(f, w.add(run.eL - run.e1 + 1));
-        put_free(f, w.add(static_cast<int>(names.size())));
-        for (const auto& name : names) f.write_record(name);
-        put_free(f, w.add(OBS_TO_DATE(s, run.e1)));
-        put_free(f, w.add(OBS_TO_DATE(s, run.eL)));
-        for (double v : values) f.write_record(graph_value_record(v));
-        if (f.close()) return SHOW_GRAPH(s);
-    }
-    show_message(s, OOPS, {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
+    const auto n = static_cast<std::ptrdiff_t>(run.eL - run.e1 + 1);
+    GraphOut g{s.FREQ, title, OBS_TO_DATE(s, run.e1), OBS_TO_DATE(s, run.eL), {}};
+    for (std::size_t k = 0; k < names.size(); ++k)
+        g.series.push_back({names[k], std::vector<double>(values.begin() + n * static_cast<std::ptrdiff_t>(k),
+                                                          values.begin() + n * static_cast<std::ptrdiff_t>(k + 1))});
+    show_graph_of(s, g, OOPS);
 }
 
 void recursive_graphs(Session& s, JohansenRun& run) {

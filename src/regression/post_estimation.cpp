@@ -127,33 +127,11 @@ void write_line_printer_plot(Session& s, int last) {
     trace(s, axis_line());
 }
 
-void show_regression_graph(Session& s, const GraphOut& g) {
-    std::vector<std::string> records;
-    auto free_record = [&records](auto item) {
-        FreeWriter w;
-        for (std::string& r : w.add(item).finish()) records.push_back(std::move(r));
-    };
-    free_record(g.kind);
-    free_record(std::string_view(g.title));
-    free_record(static_cast<int>(g.series.empty() ? 0 : g.series.front().values.size()));
-    free_record(static_cast<int>(g.series.size()));
-    for (const GraphSeries& ser : g.series) {
-        std::string name = ser.name;
-        name.resize(8, ' ');
-        records.push_back(name);
-    }
-    free_record(g.first_date);
-    free_record(g.last_date);
-    for (const GraphSeries& ser : g.series)
-        for (double v : ser.values) records.push_back(graph_value_record(v));
-
-    const auto path = work_file(s, "DUMP1");
-    RecordFile f;
-    if (!f.open(path, RecordFile::Mode::write) || !put_records(f, records)) {
-        show_message(s, "OOOOPS", {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
-        return;
-    }
-    SHOW_GRAPH(s);
+void show_regression_graph(Session& s, GraphOut g) {
+    FreeWriter w;
+    g.title = w.add(std::string_view(g.title)).finish().front();
+    for (GraphSeries& ser : g.series) ser.name.resize(8, ' ');
+    show_graph_of(s, g);
 }
 
 void post_estimation(Session& s, RegressionState& r) {

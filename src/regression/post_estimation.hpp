@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "shell/graph.hpp"
 #include "regression/state.hpp"
 
 namespace velta {
@@ -26,21 +27,8 @@ void store_series(Session& s, const Array1<double>& series, int first, int last,
 // The line-printer plot of y and FITTED over NS..last, to the output file only.
 void write_line_printer_plot(Session& s, int last);
 
-// One graph of the graph file "DUMP1": its header items and the N values of each of
-// its series, written one item per record.
-struct GraphSeries {
-    std::string name;            // 8 columns
-    std::vector<double> values;  // N values
-};
-struct GraphOut {
-    int kind = 0;                // FREQ for a graph over time
-    std::string title;           // written free format
-    int first_date = 0, last_date = 0;
-    std::vector<GraphSeries> series;
-};
-
-// Writes the graph file and calls SHOW_GRAPH. A file that cannot be written is said in
-// a message and no graph is shown.
-void show_regression_graph(Session& s, const GraphOut& g);
+// Shows a graph of the regression module: its title is written free format and its
+// names in 8 columns (see show_graph_of in shell/graph.hpp).
+void show_regression_graph(Session& s, GraphOut g);
 
 }  // namespace velta

@@ -191,42 +191,15 @@ int re_estimate(Session& s, RegressionState& r, RecursiveState& rs, int T0, int 
 
 // ---- graphs -------------------------------------------------------------------------------
 
-struct NamedSeries {
-    std::string name;
-    std::vector<double> values;
-};
-
-// Writes the graph file over observations first..last and shows it. A graph file that
-// cannot be written is said so, and nothing is drawn.
+// Writes the graph file over observations first..last and shows it.
 void show_series_graph(Session& s, const std::string& title, int first, int last,
-                       const std::vector<NamedSeries>& series) {
-    std::vector<std::string> records;
-    auto free_record = [&records](auto v) {
-        FreeWriter w;
-        for (std::string& r : w.add(v).finish()) records.push_back(std::move(r));
-    };
-    free_record(s.FREQ);
-    records.push_back(title);
-    free_record(last - first + 1);
-    free_record(static_cast<int>(series.size()));
-    for (const auto& g : series) records.push_back(g.name);
-    free_record(OBS_TO_DATE(s, first));
-    free_record(OBS_TO_DATE(s, last));
-    for (const auto& g : series)
-        for (double v : g.values) records.push_back(graph_value_record(v));
-
-    RecordFile f;
-    const auto path = work_file(s, "DUMP1");
-    if (!f.open(path, RecordFile::Mode::write) || !put_records(f, records)) {
-        show_message(s, "OOOOPS", {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
-        return;
-    }
-    SHOW_GRAPH(s);
+                       const std::vector<GraphSeries>& series) {
+    show_graph_of(s, GraphOut{s.FREQ, title, OBS_TO_DATE(s, first), OBS_TO_DATE(s, last), series});
 }
 
 void graph_coefficient(Session& s, const RecursiveState& rs, int i, int T0, int first, int T1) {
     const std::string name = s.VAR_NAMES(s.REG_VAR(i)).str();
-    NamedSeries coef{name, {}}, upper{"+2*S.E.", {}}, lower{"-2*S.E.", {}};
+    GraphSeries coef{name, {}}, upper{"+2*S.E.", {}}, lower{"-2*S.E.", {}};
     for (int T = first; T <= T1; ++T) {
         const int j = T - T0 + 1;
         coef.values.push_back(rs.REC_COEF(j, i));
@@ -267,7 +240,7 @@ void graph_menu(Session& s, const StabilityTests& st, int first, int T1) {
             continue;
         }
         const ResidualGraph& graph = RESIDUAL_GRAPHS[choice - 1];
-        NamedSeries g{graph.name, {}};
+        GraphSeries g{graph.name, {}};
         for (const StabilityRow& row : st.rows) g.values.push_back(row.*graph.value);
         show_series_graph(s, graph.title, first + 1, T1, {g});
     }

@@ -23,24 +23,16 @@ namespace {
 
 constexpr std::string_view TITLE = "GRAPH VARIABLE";
 
-void add_free(std::vector<std::string>& records, FreeWriter& w) {
-    for (std::string& r : w.finish()) records.push_back(std::move(r));
-}
-
-// The graph file of columns PARSED_LAGS(1..nser) over the window.
-std::vector<std::string> graph_records(Session& s, int nser, ObsWindow w) {
-    std::vector<std::string> r;
-    FreeWriter item;
-    add_free(r, item.add(s.FREQ));
-    add_free(r, item.add("TIME SERIES FOR " + s.VAR_NAMES(s.PARSED_LAGS(1)).str()));
-    add_free(r, item.add(static_cast<int>(w.length())));
-    add_free(r, item.add(nser));
-    for (int k = 1; k <= nser; ++k) r.push_back(s.VAR_NAMES(s.PARSED_LAGS(k)).str());
-    add_free(r, item.add(OBS_TO_DATE(s, w.first)));
-    add_free(r, item.add(OBS_TO_DATE(s, w.last)));
-    for (int k = 1; k <= nser; ++k)
-        for (int t = w.first; t <= w.last; ++t) r.push_back(graph_value_record(s.DATA_X(s.PARSED_LAGS(k), t)));
-    return r;
+// The graph of columns PARSED_LAGS(1..nser) over the window.
+GraphOut series_graph(Session& s, int nser, ObsWindow w) {
+    GraphOut g{s.FREQ, FreeWriter().add("TIME SERIES FOR " + s.VAR_NAMES(s.PARSED_LAGS(1)).str()).finish().front(),
+               OBS_TO_DATE(s, w.first), OBS_TO_DATE(s, w.last), {}};
+    for (int k = 1; k <= nser; ++k) {
+        GraphSeries ser{s.VAR_NAMES(s.PARSED_LAGS(k)).str(), {}};
+        for (int t = w.first; t <= w.last; ++t) ser.values.push_back(s.DATA_X(s.PARSED_LAGS(k), t));
+        g.series.push_back(std::move(ser));
+    }
+    return g;
 }
 
 // The names typed, looked up into PARSED_LAGS(1..count); false when one matches no
@@ -85,13 +77,7 @@ void GRAPH_SERIES(Session& s) {
         s.NS = w.first;
         s.NF = w.last;
 
-        RecordFile f;
-        const auto path = work_file(s, "DUMP1");
-        if (!f.open(path, RecordFile::Mode::write) || !put_records(f, graph_records(s, nser, w))) {
-            show_message(s, TITLE, {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
-            continue;
-        }
-        SHOW_GRAPH(s);
+        show_graph_of(s, series_graph(s, nser, w), TITLE);
     }
 }
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "core/edit.hpp"
+#include "core/freefmt.hpp"
 #include "core/paths.hpp"
 #include "core/records.hpp"
 #include "core/text.hpp"
 #include "shell/calendar.hpp"
+#include "shell/data_graph.hpp"
+#include "shell/data_write.hpp"
 #include "shell/graph_file.hpp"
 #include "shell/windows.hpp"
 
@@ -198,6 +201,35 @@ void PRINT_LAST_GRAPH(Session& s) {
     if (job == 0) return;
     draw_graph(s, job, *g);
     s.kit.END_PRINT(job);
+}
+
+std::vector<std::string> graph_file_records(const GraphOut& g) {
+    std::vector<std::string> records;
+    auto free_record = [&records](auto item) {
+        FreeWriter w;
+        for (std::string& r : w.add(item).finish()) records.push_back(std::move(r));
+    };
+    free_record(g.kind);
+    records.push_back(g.title);
+    free_record(static_cast<int>(g.series.empty() ? 0 : g.series.front().values.size()));
+    free_record(static_cast<int>(g.series.size()));
+    for (const GraphSeries& ser : g.series) records.push_back(ser.name);
+    free_record(g.first_date);
+    free_record(g.last_date);
+    for (const GraphSeries& ser : g.series)
+        for (double v : ser.values) records.push_back(graph_value_record(v));
+    return records;
+}
+
+void show_graph_of(Session& s, const GraphOut& g, std::string_view message_title) {
+    const auto path = work_file(s, "DUMP1");
+    RecordFile f;
+    if (!f.open(path, RecordFile::Mode::write) || !put_records(f, graph_file_records(g))) {
+        show_message(s, message_title,
+                     {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
+        return;
+    }
+    SHOW_GRAPH(s);
 }
 
 }  // namespace velta

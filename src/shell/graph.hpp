@@ -7,9 +7,33 @@
 // v 1.75..7.75; values are scaled to 0..6 above its bottom edge.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/session.hpp"
 
 namespace velta {
+
+// A graph as an analysis writes it into the graph file.
+struct GraphSeries {
+    std::string name;            // columns 1-8 of its record
+    std::vector<double> values;  // N values
+};
+struct GraphOut {
+    int kind = 0;                // FREQ for a graph over time, 0 for a frequency axis
+    std::string title;           // the title record as written
+    int first_date = 0, last_date = 0;
+    std::vector<GraphSeries> series;  // 1 to 3, each of N values
+};
+
+// The records of the graph file for g: numbers in free format, names and the title as
+// they stand, values one per record (F15.6, or free format when that would overflow).
+std::vector<std::string> graph_file_records(const GraphOut& g);
+
+// Writes g as the graph file and shows it with SHOW_GRAPH. A graph file that cannot be
+// written is said so in a message titled `message_title`, and nothing is drawn.
+void show_graph_of(Session& s, const GraphOut& g, std::string_view message_title = "OOOOPS");
 
 // Reads the graph file, draws it in a new graph window (which stays open), then asks
 // "continue or print graph". Overwrites WINDOW_TITLE.
