@@ -74,7 +74,7 @@ struct Program {
 
 // The sample data set of the manual's first session, in this source tree.
 fs::path sample_data() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "examples" / "denmark.dat";
+    return fs::path(VELTA_SOURCE_DIR) / "docs" / "examples" / "denmark.dat";
 }
 
 std::string slurp(const fs::path& p) {
