@@ -1,8 +1,12 @@
 // Text record files: the output file, the results file, the fields scratch file and
 // every data, matrix and set-up file. Records are written with CR LF; reading accepts
 // LF or CR LF. A failed write is remembered so that no caller reports success falsely.
+// A file opened for reading is a regular file (a FIFO or device is refused, never
+// waited on), and no record read grows past a bound: a file without line ends cannot
+// take the memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,9 +16,15 @@
 
 namespace velta {
 
+// Far above any record the program writes or reads (a data record holds a few hundred
+// characters); a longer one ends the reading of its file as an unreadable record.
+inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;
+
 class RecordFile {
 public:
     enum class Mode { read, write, update };  // update: read and write, replaced on open
+    // Why the last open failed.
+    enum class OpenError { none, not_found, not_regular, other };
 
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
@@ -23,8 +33,10 @@ public:
     RecordFile& operator=(RecordFile&& o) noexcept;
     ~RecordFile();
 
-    // Opens path; write and update replace old contents. False when it cannot be opened.
+    // Opens path; write and update replace old contents. False when it cannot be opened;
+    // for reading, also when it is not a regular file (checked without blocking).
     bool open(const std::filesystem::path& path, Mode mode);
+    OpenError open_error() const { return open_error_; }
     // Closes; false when a write failed since opening (or the close itself failed).
     bool close();
     bool is_open() const { return f_ != nullptr; }
@@ -32,8 +44,14 @@ public:
 
     // One record: the text, then CR LF.
     bool write_record(std::string_view text);
-    // Next record without its line end; nullopt at end of file.
+    // Next record without its line end; nullopt at end of file, and also at a record
+    // longer than the bound, which too_long() then reports (nothing more is read).
     std::optional<std::string> read_record();
+    bool too_long() const { return too_long_; }
+    // Records returned by read_record since opening or rewinding.
+    long records_read() const { return records_read_; }
+    // The bound on the length of a record read (MAX_RECORD_LENGTH unless set).
+    void limit_record_length(std::size_t n) { max_length_ = n; }
     void rewind();
     bool write_failed() const { return failed_; }
     bool flush();
@@ -42,9 +60,18 @@ private:
     std::FILE* f_ = nullptr;
     std::filesystem::path path_;
     bool failed_ = false;
+    OpenError open_error_ = OpenError::none;
+    bool too_long_ = false;
+    long records_read_ = 0;
+    std::size_t max_length_ = MAX_RECORD_LENGTH;
 };
 
-// Reads every record of a file (LF or CR LF); nullopt when it cannot be opened.
+// What a message says of a file that did not open for reading: "NOT FOUND", or
+// "CANNOT BE READ" (not a regular file, no permission, ...).
+const char* open_failure_text(RecordFile::OpenError e);
+
+// Reads every record of a file (LF or CR LF); nullopt when it cannot be opened or a
+// record is longer than MAX_RECORD_LENGTH.
 std::optional<std::vector<std::string>> read_all_records(const std::filesystem::path& path);
 
 }  // namespace velta

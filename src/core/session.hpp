@@ -22,6 +22,7 @@ inline constexpr int MAXLIST = 80;     // entries of the regression list
 inline constexpr int MOMDIM = 60;      // order of the moment matrices
 inline constexpr int GRAPH_MAX = 12000;
 inline constexpr int NPROMPT = 11;
+inline constexpr std::size_t PROMPT_WIDTH = 60;  // characters of a prompt line
 inline constexpr int MAX_PARSED = 8;
 
 // The no-data value, a single-precision constant widened: 8.999999984311469E30.
@@ -71,7 +72,7 @@ struct Session : RegressionBlock {
     int START_PERIOD = 0;
 
     // Texts shared with the dialogs and windows.
-    Array1<FixedText<60>> PROMPT_LINES{NPROMPT};
+    Array1<FixedText<PROMPT_WIDTH>> PROMPT_LINES{NPROMPT};
     FixedText<80> WINDOW_TITLE;
     FixedText<80> FILE_NAME;
     FixedText<15> HELP_FILE{"VELTA.HLP"};

@@ -73,10 +73,21 @@ void set_sample_from(Session& s, ObsWindow w) {
 
 enum class Opened { ok, cancelled, failed };
 
-Opened choose_and_open(Session& s, RecordFile& f, std::string_view proposed, std::string_view title) {
+// A file that does not open is named in a message saying why: `error_first` puts the
+// data file error before it (the reader that gives up), otherwise the reader asks again.
+Opened choose_and_open(Session& s, RecordFile& f, std::string_view proposed, std::string_view title,
+                       bool error_first = false) {
     const auto name = ask_file_name(s, proposed, title, FileChooser::open);
     if (!name) return Opened::cancelled;
-    return f.open(*name, RecordFile::Mode::read) ? Opened::ok : Opened::failed;
+    if (f.open(*name, RecordFile::Mode::read)) return Opened::ok;
+    auto why = file_not_opened_lines(*name, f.open_error(), "      ");
+    if (error_first) {
+        why.insert(why.begin(), "      ERROR IN DATA FILE");
+        data_entry_message(s, why);
+    } else {
+        show_message(s, "data entry", why);
+    }
+    return Opened::failed;
 }
 
 // ---- the readers that ask the count and the window ---------------------------------
@@ -127,8 +138,9 @@ void ask_names(Session& s, int first, int n) {
 
 // ---- the sequential file -------------------------------------------------------------
 
-// The next record that is not blank, or nullopt at the end of the file. Blank records
-// between series (and at the end) are passed over.
+// The next record that is not blank, or nullopt at the end of the file (or at a record
+// past the length bound, which f.too_long() tells). Blank records between series (and
+// at the end) are passed over.
 std::optional<std::string> next_header(RecordFile& f) {
     for (;;) {
         auto r = f.read_record();
@@ -146,7 +158,7 @@ SequentialEnd read_sequential_series(Session& s, RecordFile& f) {
         s.PROMPT_LINES(1) = "  reading variable " + edit_I(col, 4);
         WRITE_MESSAGE_LINES(s, 1);
         const auto record = next_header(f);
-        if (!record) return SequentialEnd::end_of_file;
+        if (!record) return f.too_long() ? SequentialEnd::error : SequentialEnd::end_of_file;
         if (col > LAST_DATA_COL) return SequentialEnd::full;
         auto header = parse_sequential_header(*record);
         if (!header) return SequentialEnd::error;
@@ -197,11 +209,7 @@ void read_by_variable(Session& s) {
     const auto plan = ask_plan(s);
     if (!plan) return;
     RecordFile f;
-    switch (choose_and_open(s, f, "velta.var", "data file ")) {
-        case Opened::cancelled: return;
-        case Opened::failed: data_file_error(s); return;
-        case Opened::ok: break;
-    }
+    if (choose_and_open(s, f, "velta.var", "data file ", true) != Opened::ok) return;
     if (plan->count <= 0) return;  // nothing to read
 
     const DataSetMark before(s);

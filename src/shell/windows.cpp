@@ -96,6 +96,18 @@ void show_message(Session& s, std::string_view title, const std::vector<std::str
     SHOW_MESSAGE(s, title, n);
 }
 
+std::vector<std::string> file_not_opened_lines(std::string_view name, RecordFile::OpenError why,
+                                               std::string_view indent) {
+    const char* what = why == RecordFile::OpenError::not_found     ? "FILE NOT FOUND:"
+                       : why == RecordFile::OpenError::not_regular ? "NOT A REGULAR FILE, IT CANNOT BE READ:"
+                                                                   : "THE FILE CANNOT BE READ:";
+    std::vector<std::string> lines{std::string(indent) + what};
+    const std::size_t width = std::max<std::size_t>(PROMPT_WIDTH - std::min(indent.size(), PROMPT_WIDTH / 2), 1);
+    for (std::size_t at = 0; at < name.size() && lines.size() + 1 < static_cast<std::size_t>(NPROMPT); at += width)
+        lines.push_back(std::string(indent) + std::string(name.substr(at, width)));
+    return lines;
+}
+
 void OPEN_MESSAGE_WINDOW(Session& s, std::string_view TITLE) {
     WindowHandles& h = handles(s);
     destroy(s, h.steps);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records.hpp"
 #include "core/session.hpp"
 
 namespace velta {
@@ -38,6 +39,11 @@ void trace(Session& s, std::string_view line);
 void SHOW_MESSAGE(Session& s, std::string_view TITLE, int N);
 // Fills PROMPT_LINES with `lines` (each cut to 60 characters, at most 11) and shows them.
 void show_message(Session& s, std::string_view title, const std::vector<std::string>& lines);
+
+// The lines that say why a file did not open for reading ("FILE NOT FOUND:" or why it
+// cannot be read, then its name in pieces of a message line), each after `indent`.
+std::vector<std::string> file_not_opened_lines(std::string_view name, RecordFile::OpenError why,
+                                               std::string_view indent = " ");
 
 // A message written in steps: open, add lines any number of times, then wait for the
 // user and remove it.

@@ -1,9 +1,7 @@
 #include "shell/work_dir.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/paths.hpp"
+#include "core/records.hpp"
 
 namespace velta {
 namespace {
@@ -35,13 +33,20 @@ std::optional<std::string> first_text_item(std::string_view content) {
 }
 
 std::optional<std::string> read_default_dir(const std::filesystem::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream all;
-    all << f.rdbuf();
-    auto item = first_text_item(all.str());
-    if (!item) return std::nullopt;
-    return map_file_name(*item);
+    RecordFile f;
+    if (!f.open(path, RecordFile::Mode::read)) return std::nullopt;
+    // The item is on the first record that is not blank; an item may not span records.
+    f.limit_record_length(DEFAULT_DIR_MAX_RECORD);
+    std::size_t read = 0;
+    while (auto r = f.read_record()) {
+        read += r->size() + 1;
+        if (read > DEFAULT_DIR_MAX_BYTES) return std::nullopt;
+        if (r->find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto item = first_text_item(*r);
+        if (!item) return std::nullopt;
+        return map_file_name(*item);
+    }
+    return std::nullopt;
 }
 
 }  // namespace velta

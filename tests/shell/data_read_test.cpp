@@ -6,6 +6,7 @@
 #include "../fixtures/data/data_fixture.hpp"
 #include "shell/data_main.hpp"
 #include "shell/data_read.hpp"
+#include "../support/hostile_files.hpp"
 
 namespace velta {
 namespace {
@@ -420,7 +421,7 @@ TEST(ReaderByObservation, AFileThatDoesNotOpenAsksAllThreeQuestionsAgain) {
     const std::string path = f.file("velta.obs", " 1\n 2\n 3\n 4\n");
     f.answer(f.script(1, FOUR_QUARTERS, (f.dir / "absent.obs").string()) + f.script(1, FOUR_QUARTERS, path, "Z\n"));
     read_by_observation(f.s);
-    EXPECT_EQ(f.shown("data entry"), 3);  // two counts and one name
+    EXPECT_EQ(f.shown("data entry"), 4);  // two counts, the "not found" message and one name
     EXPECT_EQ(f.shown("set dates"), 2);
     EXPECT_EQ(f.s.NVAR, 1);
     EXPECT_EQ(f.column(1, 1, 4), (V{1, 2, 3, 4}));
@@ -428,6 +429,95 @@ TEST(ReaderByObservation, AFileThatDoesNotOpenAsksAllThreeQuestionsAgain) {
     f.answer(f.script(1, FOUR_QUARTERS, "!cancel"));  // Cancel leaves the loop
     read_by_observation(f.s);
     EXPECT_EQ(f.s.NVAR, 1);
+}
+
+// ---- files that must be refused, not waited on or swallowed ---------------------------
+
+// An over-long record (a file without line ends) is an unreadable record: the series
+// read before it stay, the one under way is not stored, and the message says so.
+TEST(Readers, ARecordPastTheLengthBoundIsAnErrorInTheDataFile) {
+    {
+        Sequential f;
+        const auto p = testing::overlong_record_file(f.dir, "long.dat", "    1GDP       0 196501 196502\n 1 2\n");
+        f.answer(p.string() + "\n");
+        read_sequential(f.s);
+        EXPECT_TRUE(f.says("ERROR IN DATA FILE"));
+        EXPECT_EQ(f.s.NVAR, 1);
+        EXPECT_EQ(f.column(1, 1, 3), (V{1, 2, M}));
+    }
+    {
+        Sequential f;  // the bound met inside a series' values
+        const auto p = testing::overlong_record_file(f.dir, "long.dat", "    1GDP       0 196501 196502\n 1 ");
+        f.answer(p.string() + "\n");
+        read_sequential(f.s);
+        EXPECT_TRUE(f.says("ERROR IN DATA FILE"));
+        EXPECT_EQ(f.s.NVAR, 0);
+        EXPECT_EQ(f.s.NOBS, 1);
+    }
+    for (void (*reader)(Session&) : {read_by_variable, read_by_observation}) {
+        Asked f;
+        const auto p = testing::overlong_record_file(f.dir, "long", " 1 2\n");
+        f.answer(f.script(1, FOUR_QUARTERS, p.string()));
+        reader(f.s);
+        EXPECT_TRUE(f.says("ERROR IN DATA FILE"));
+        EXPECT_EQ(f.s.NVAR, 0);
+        EXPECT_EQ(f.s.NOBS, 1);
+    }
+}
+
+// A FIFO or device is refused at once with a message naming it, never waited on; the
+// readers that ask again do so, the one that gives up leaves the data set as it was.
+TEST(Readers, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    {
+        Sequential f;
+        const auto fifo = testing::make_fifo(f.dir, "pipe");
+        f.answer(fifo.string() + "\n/dev/zero\n!cancel\n");
+        EXPECT_TRUE(testing::returns_without_waiting(fifo, [&] { read_sequential(f.s); }));
+        EXPECT_EQ(f.shown("sequential data entry"), 3);
+        EXPECT_EQ(testing::count_of(f.out.str(), "NOT A REGULAR FILE, IT CANNOT BE READ:"), 2);
+        EXPECT_TRUE(f.says(fifo.string()));
+        EXPECT_EQ(f.s.NVAR, 0);
+    }
+    {
+        Asked f;
+        const auto fifo = testing::make_fifo(f.dir, "pipe");
+        f.answer(f.script(1, FOUR_QUARTERS, fifo.string()));
+        EXPECT_TRUE(testing::returns_without_waiting(fifo, [&] { read_by_variable(f.s); }));
+        EXPECT_TRUE(f.says("ERROR IN DATA FILE"));
+        EXPECT_TRUE(f.says("NOT A REGULAR FILE"));
+        EXPECT_EQ(f.s.NVAR, 0);
+        EXPECT_EQ(f.s.NOBS, 1);
+    }
+    {
+        Asked f;
+        const auto fifo = testing::make_fifo(f.dir, "pipe");
+        f.answer(f.script(1, FOUR_QUARTERS, fifo.string()) + f.script(1, FOUR_QUARTERS, "!cancel"));
+        EXPECT_TRUE(testing::returns_without_waiting(fifo, [&] { read_by_observation(f.s); }));
+        EXPECT_TRUE(f.says("NOT A REGULAR FILE"));
+        EXPECT_EQ(f.shown("set dates"), 2);
+        EXPECT_EQ(f.s.NVAR, 0);
+    }
+}
+
+// A name that does not exist is said to be not found, with the name, before the
+// chooser comes again.
+TEST(Readers, AFileThatDoesNotExistIsSaidToBeNotFound) {
+    {
+        Sequential f;
+        const std::string absent = (f.dir / "absent.dat").string();
+        f.answer(absent + "\n!cancel\n");
+        read_sequential(f.s);
+        EXPECT_TRUE(f.says("FILE NOT FOUND:"));
+        EXPECT_TRUE(f.says(absent));
+    }
+    {
+        Asked f;
+        const std::string absent = (f.dir / "absent.obs").string();
+        f.answer(f.script(1, FOUR_QUARTERS, absent) + f.script(1, FOUR_QUARTERS, "!cancel"));
+        read_by_observation(f.s);
+        EXPECT_TRUE(f.says("FILE NOT FOUND:"));
+        EXPECT_TRUE(f.says(absent));
+    }
 }
 
 }  // namespace
