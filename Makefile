@@ -1,4 +1,6 @@
-# Thin wrapper over CMake. `make run` starts VELTA; `make test` builds and runs every test.
+# Thin wrapper over CMake. `make run` builds the program alone and starts it; `make test`
+# builds everything else and runs every test; `make bench` builds the benchmarks alone
+# and runs them (BENCH_ARGS passes options, e.g. --benchmark_filter=Read).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -19,7 +21,8 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target program
 	./$(BUILD)/velta $(ARGS)
 
 test: build
@@ -31,9 +34,9 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BENCH=ON
-	cmake --build build-bench -j $(JOBS)
-	./build-bench/velta_bench
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BENCH=ON -DVELTA_TESTS=OFF
+	cmake --build build-bench -j $(JOBS) --target velta_bench
+	./build-bench/velta_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
