@@ -30,7 +30,7 @@ struct LeastSquaresPolicy {
 namespace ls_policy {
 inline constexpr LeastSquaresPolicy regression{"DANGER", true, false};
 inline constexpr LeastSquaresPolicy garch{"GARCH-M", false, true};
-inline constexpr LeastSquaresPolicy tvp{"DANGER", false, true};
+inline constexpr LeastSquaresPolicy tvp{"DANGER", true, true};
 }  // namespace ls_policy
 
 // A pivot counts as singular in OLS_SWEEP when what is left of it is no more than this
