@@ -80,5 +80,24 @@ TEST(DataWriteSession, QvfDifferenceGraphAndFileByObservation) {
                       {" DATA BY OBSERVATION ", " LRM      LRY      LPY      IBO      IDE      DLRM    "}));
 }
 
+TEST(DataWriteSession, ASecondRunKeepsTheGraphsOfTheFirst) {
+    const fs::path dir = with_denmark("e2e-graph-numbers");
+    const std::string script = READ_DENMARK + "24\nLRM\n197401\n198703\n\n\nquit\n";
+    auto first = run_velta(dir, script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string drawn = testing::slurp(first.work_dir / "graph-1.svg");
+    ASSERT_FALSE(drawn.empty());
+    fs::copy_file(first.work_dir / "graph-1.svg", first.work_dir / "graph-3.svg");  // a number taken out of order
+
+    auto second = run_velta(dir, script);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("drawn to " + (second.work_dir / "graph-2.svg").string()), std::string::npos) << second.out;
+    EXPECT_EQ(testing::slurp(first.work_dir / "graph-1.svg"), drawn);
+
+    auto third = run_velta(dir, script);
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_NE(third.out.find("drawn to " + (third.work_dir / "graph-4.svg").string()), std::string::npos) << third.out;
+}
+
 }  // namespace
 }  // namespace velta

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/console/render_pdf.hpp"
 #include "platform/console/render_svg.hpp"
@@ -87,6 +91,25 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     f.close();
     return static_cast<bool>(f);
+}
+
+// Creates graph-N.svg in `dir` for the first N after `last` whose file does not exist yet,
+// and sets `last` to it. Creation is exclusive, so neither an earlier run's graphs nor
+// those of a run going on at the same time are ever overwritten. "" when no name can be
+// created (the directory is not writable, or a million names are taken).
+std::string reserve_picture(const std::filesystem::path& dir, int& last) {
+    constexpr int most = 1'000'000;
+    for (int n = last + 1; n > last && n <= most; ++n) {
+        const std::string path = (dir / ("graph-" + std::to_string(n) + ".svg")).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            last = n;
+            return path;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 bool has_lines(const DisplayList& list) {
@@ -381,8 +404,11 @@ void ConsoleKit::render_picture(Window& w) {
         out_ << "--- graph window \"" << w.title << "\" (no work directory to draw it to)\n";
         return;
     }
-    if (w.picture.empty())
-        w.picture = (std::filesystem::path(work_dir_) / ("graph-" + std::to_string(++pictures_) + ".svg")).string();
+    if (w.picture.empty()) w.picture = reserve_picture(work_dir_, pictures_);
+    if (w.picture.empty()) {
+        out_ << "--- graph window \"" << w.title << "\": no new graph file can be created in " << work_dir_ << '\n';
+        return;
+    }
     if (write_file(w.picture, render_svg(w.drawing, window_page, w.title)))
         out_ << "--- graph window \"" << w.title << "\" drawn to " << w.picture << '\n';
     else
