@@ -8,6 +8,7 @@
 
 #include "core/edit.hpp"
 #include "regression/iv.hpp"
+#include "regression/list_text.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/var_lists.hpp"
@@ -70,6 +71,13 @@ void clear_lags_beyond_list(Session& s) {
 
 // ---- the regressor list -----------------------------------------------------------
 
+// The list entry that holds column `col` unlagged; 0 when there is none.
+int unlagged_entry(const Session& s, int col) {
+    for (int i = 1; i <= s.NREG1; ++i)
+        if (s.REG_VAR(i) == col && s.REG_LAG(i) == 0) return i;
+    return 0;
+}
+
 bool list_full(Session& s, int adding) {
     if (s.NREG1 + adding <= MAX_REGRESSORS) return false;
     show_message(s, TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(MAX_REGRESSORS) + " REGRESSORS"});
@@ -82,6 +90,13 @@ bool add_entry(Session& s, const VarName& name, int lag, bool set_lag) {
     const int col = find_variable(s, name, MAXVAR);
     if (col == 0) {
         show_message(s, TITLE, {"VARIABLE NAME TO BE ADDED NOT FOUND", "     IN VARIABLE LIST"});
+        return false;
+    }
+    // The dependent unlagged on its own right-hand side is an exact fit, never an equation.
+    if (col == s.DEPVAR && (!set_lag || lag == 0)) {
+        show_message(s, TITLE, {name.trimmed() + " IS THE DEPENDENT VARIABLE:", "IT IS NOT ADDED AS A REGRESSOR",
+                                set_lag ? "A LAG OF IT MAY BE ADDED, eg. " + name.trimmed() + "(-1)"
+                                        : "A LAG OF IT CAN BE MADE WITH Data/Transform (LAG)"});
         return false;
     }
     ++s.NREG1;
@@ -145,11 +160,12 @@ void reset_regression_module(Session& s, RegressionState& r) {
 
 void edit_regressor_list(Session& s, RegressionState& r) {
     const bool ols = r.EST_METHOD != IV;
-    for (;;) {
+    for (bool keep_line = false;;) {
         set_prompts(s, {"YOU MAY NOW ADD OR DELETE VARIABLES", "eg. simply type <VAR1 VAR2 etc.>",
                         "WHEN YOU ARE FINISHED CHOOSE <END>", "laggs may be included by adding brackets",
                         "eg.  VAR1(-1) VAR2 VAR3(-4)", "TO SET UP A VAR USE THE VAR OPTION"});
-        s.WINDOW_TITLE = "";
+        if (!keep_line) s.WINDOW_TITLE = "";
+        keep_line = false;
         std::string command;
         EDIT_VAR_LIST(s, TITLE, ols ? 6 : 3, command, s.WINDOW_TITLE, s.REG_VAR.view(), s.NREG1);
         trace(s, s.WINDOW_TITLE.trimmed());
@@ -157,11 +173,17 @@ void edit_regressor_list(Session& s, RegressionState& r) {
         int count = 0, err = 0;
         Array1<VarName> names(MAX_PARSED);
         Array1<int> lags(MAX_PARSED, 0);
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err);
+        std::string rest;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
         if (err != 0) continue;
         if (count == 0) count = 1;  // a line without names stands for one blank name
 
         if (command == "   ") return;
+        // Under I.V. the list is unlagged: a typed lag is refused rather than dropped.
+        if (!list_line_taken(s, TITLE, count, names, lags, rest, ols ? ListLags::taken : ListLags::refused)) {
+            keep_line = true;
+            continue;
+        }
         const int p = command == "VAR" ? ask_var_length(s) : 0;
         if (command == "VAR" && p == 0) continue;
         for (int k = 1; k <= count; ++k) {
@@ -259,7 +281,15 @@ bool adapt_regression(Session& s, RegressionState& r) {
             break;
         }
         case 3:
-            if (int dep = ask_dependent(s, "INPUT THE NEW DEPENDENT VARIABLE", TITLE, "OOOOPS")) s.DEPVAR = dep;
+            if (int dep = ask_dependent(s, "INPUT THE NEW DEPENDENT VARIABLE", TITLE, "OOOOPS")) {
+                if (int i = unlagged_entry(s, dep)) {
+                    show_message(s, TITLE, {entry_label(s, i) + " STANDS ON THE REGRESSOR LIST:",
+                                            "IT CANNOT BE THE DEPENDENT VARIABLE TOO",
+                                            "DELETE IT FROM THE LIST FIRST"});
+                    break;
+                }
+                s.DEPVAR = dep;
+            }
             break;
         default:
             editing = false;

@@ -75,9 +75,11 @@ void edit_list(Session& s, ListDialog d) {
         int count = 0, err = 0;
         Array1<VarName> names(MAX_PARSED);
         Array1<int> lags(MAX_PARSED, 0);
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err);
+        std::string rest;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
         if (err != 0) continue;
         if (command == "   ") return;
+        if (!list_line_taken(s, TITLE, count, names, lags, rest, ListLags::refused)) continue;
         if (count == 0) count = 1;  // a line without names stands for one blank name
         for (int k = 1; k <= count; ++k) {
             if (command == "ADD") {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/abandon.hpp"
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
 #include "core/paths.hpp"
@@ -27,6 +28,7 @@ namespace {
 constexpr std::string_view WORK_FILE = "JOHANSEN.TMP";
 constexpr const char* OOPS = "OOOOOPS";
 constexpr const char* TITLE = "JOHANSEN ESTIMATION";
+const std::string RESULTS_RULE = " " + std::string(79, '*');
 
 // Closes and deletes the work file and closes the results channel however the run
 // ends; an abandoned run gives the shared sample back.
@@ -74,16 +76,27 @@ struct TypedLine {
     Array1<VarName> names{MAX_PARSED};
 };
 
-// Shows a list dialog once and parses the typed line; false when the parser reports an
-// error. A line without names stands for one blank name; lags are ignored.
-bool ask_list(Session& s, std::string_view title, int prompts, Vec1<const int> list, int count, TypedLine& typed) {
-    s.WINDOW_TITLE = "";
+enum class Typed { line, parse_error, refused };
+
+// Shows a list dialog once and parses the typed line. A line without names stands for
+// one blank name. Neither list takes lags: a lagged name refuses the line, which is
+// shown again as typed; `keep` says the line is to be offered again.
+Typed ask_list(Session& s, std::string_view title, int prompts, Vec1<const int> list, int count, TypedLine& typed,
+               bool& keep) {
+    if (!keep) s.WINDOW_TITLE = "";
+    keep = false;
     EDIT_VAR_LIST(s, title, prompts, typed.command, s.WINDOW_TITLE, list, count);
     int err = 0;
-    PARSE_NAME_LAGS(s, s.WINDOW_TITLE, typed.count, typed.names, s.PARSED_LAGS, err);
-    if (err != 0) return false;
+    std::string rest;
+    PARSE_NAME_LAGS(s, s.WINDOW_TITLE, typed.count, typed.names, s.PARSED_LAGS, err, &rest);
+    if (err != 0) return Typed::parse_error;
+    if (typed.command != "   " &&
+        !list_line_taken(s, OOPS, typed.count, typed.names, s.PARSED_LAGS, rest, ListLags::refused)) {
+        keep = true;
+        return Typed::refused;
+    }
     if (typed.count == 0) typed.count = 1;
-    return true;
+    return Typed::line;
 }
 
 void not_found(Session& s, const char* what) { show_message(s, OOPS, {what, "       IN VARIABLE LIST            "}); }
@@ -147,11 +160,11 @@ void apply_command(Session& s, const std::string& command, const VarName& name, 
 
 // The VAR list dialog until END. False when END finds the list empty: the run ends.
 bool edit_var_list(Session& s, JohansenRun& run) {
-    for (;;) {
+    for (bool keep = false;;) {
         set_prompts(s, {"JOHANSEN ESTIMATION OF COINTEGRATING VECTORS", "YOU MAY NOW EITHER ADD OR DELETE  VARIABLES ",
                         "eg. select add or del and type <VAR1 VAR1>  ", "when you are finished select end            "});
         TypedLine typed;
-        if (!ask_list(s, "SPECIFY THE VAR", 4, run.var_list.view(), run.n, typed)) continue;
+        if (ask_list(s, "SPECIFY THE VAR", 4, run.var_list.view(), run.n, typed, keep) != Typed::line) continue;
         for (int i = 1; i <= typed.count; ++i) {
             if (typed.command == "   ") {
                 if (run.n > 0) return true;
@@ -165,15 +178,18 @@ bool edit_var_list(Session& s, JohansenRun& run) {
 }
 
 // Both lists. A parser error in the exogenous dialog brings the VAR dialog back, whose
-// END returns to the exogenous one. False when the run ends.
+// END returns to the exogenous one; a refused line brings the exogenous dialog back.
+// False when the run ends.
 bool edit_lists(Session& s, JohansenRun& run) {
     if (!edit_var_list(s, run)) return false;
-    for (;;) {
+    for (bool keep = false;;) {
         set_prompts(s, {"JOHANSEN ESTIMATION OF COINTEGRATING VECTORS", " NOW ADD ADDITIONAL VARIABLES IN THE VAR    ",
                         " (eg. SEASONALS)                            ", "eg. select add or del and type <VAR1 VAR1>  ",
                         "when you are finished select end            "});
         TypedLine typed;
-        if (!ask_list(s, "EXOGENOUS VARIABLES", 5, run.exog.view(), run.m, typed)) {
+        const Typed answer = ask_list(s, "EXOGENOUS VARIABLES", 5, run.exog.view(), run.m, typed, keep);
+        if (answer == Typed::refused) continue;
+        if (answer == Typed::parse_error) {
             if (!edit_var_list(s, run)) return false;
             continue;
         }
@@ -397,6 +413,43 @@ void recursive_graphs(Session& s, JohansenRun& run) {
     }
 }
 
+// The estimations ending at e1..eL, then the recursive graphs. False when a concentration
+// regression cannot be estimated (a singular moment matrix, from a list that repeats a
+// variable or holds a combination of others): its message is shown and the work file
+// and the shared sample are as before the attempt, so the lists can be asked again as
+// they stand.
+bool estimate_all(Session& s, JohansenRun& run, int START, int END, int first) {
+    const int ns = s.NS, nf = s.NF;
+    if (run.c == RESTRICTED_CONSTANT) run.var_list(run.n + 1) = CNST_COL;
+    for (int e = run.e1; e <= run.eL; ++e) {
+        END = OBS_TO_DATE(s, e);
+        heading(s, run, START, END, e);
+        if (e == run.eL)
+            trace(s, Rec().X(21).text("NUMBER OF OBSERVATIONS = ").I(4, e - (first + run.k) + 1).str());
+        int T = 0;
+        try {
+            T = johansen_concentrate(s, run, first, e);
+        } catch (const CommandAbandoned& a) {
+            s.NS = ns;
+            s.NF = nf;
+            std::vector<std::string> lines = a.lines;
+            lines.push_back("CHANGE THE LISTS AND ESTIMATE AGAIN");
+            show_message(s, a.title, lines);
+            run.reset_restriction();
+            s.results.close();  // the next attempt's report starts a new results file
+            OPEN_RESULTS_FILE(s);
+            s.results.write_record(RESULTS_RULE);
+            if (!run.work.open(work_file(s, WORK_FILE), RecordFile::Mode::update))
+                throw CommandAbandoned{OOPS, {"THE WORK FILE CANNOT BE OPENED", work_file(s, WORK_FILE).string()}};
+            return false;
+        }
+        JOHANSEN_ESTIMATE(s, run, T, e);
+    }
+    if (run.e1 != run.eL) recursive_graphs(s, run);
+    s.NS -= run.k;
+    return true;
+}
+
 }  // namespace
 
 int johansen_concentrate(Session& s, JohansenRun& run, int first, int e) {
@@ -440,26 +493,17 @@ void JOHANSEN_MAIN(Session& s, int /*DATA_FIRST_DATE*/, int /*DATA_LAST_DATE*/) 
     run.reset_restriction();
     s.REG_LAG.fill(0);
     OPEN_RESULTS_FILE(s);
-    s.results.write_record(" " + std::string(79, '*'));
+    s.results.write_record(RESULTS_RULE);
 
     run.c = choose(s, {" A VAR WITH NO CONSTANT            ", " A VAR WITH A GENERAL CONSTANT     ",
                        " A VAR WITH A RESTRICTED CONSTANT  "},
                    TITLE, GENERAL_CONSTANT);
-    if (!edit_lists(s, run)) return;
-    int START = 0, END = 0, first = 0;
-    if (!ask_sample_and_options(s, run, START, END, first)) return;
-    if (run.c == RESTRICTED_CONSTANT) run.var_list(run.n + 1) = CNST_COL;
-
-    for (int e = run.e1; e <= run.eL; ++e) {
-        END = OBS_TO_DATE(s, e);
-        heading(s, run, START, END, e);
-        if (e == run.eL)
-            trace(s, Rec().X(21).text("NUMBER OF OBSERVATIONS = ").I(4, e - (first + run.k) + 1).str());
-        const int T = johansen_concentrate(s, run, first, e);
-        JOHANSEN_ESTIMATE(s, run, T, e);
+    for (;;) {
+        if (!edit_lists(s, run)) return;
+        int START = 0, END = 0, first = 0;
+        if (!ask_sample_and_options(s, run, START, END, first)) return;
+        if (estimate_all(s, run, START, END, first)) return;
     }
-    if (run.e1 != run.eL) recursive_graphs(s, run);
-    s.NS -= run.k;
 }
 
 }  // namespace velta

@@ -247,8 +247,9 @@ bool term_dialog(Session& s, const Estimated& e, StepEquation& eq, bool lagged, 
         EDIT_VAR_LIST(s, title, prompts, command, line, Vec1<const int>(columns.data(), static_cast<long>(columns.size())),
                       static_cast<int>(columns.size()));
         if (command == "   ") return true;
-        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err);
-        if (err == 0) break;
+        std::string rest;
+        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest);
+        if (err == 0 && list_line_taken(s, title, count, names, s.PARSED_LAGS, rest, ListLags::taken)) break;
     }
     const Array1<int> lags = s.PARSED_LAGS;
     for (int k = 1; k <= std::max(count, 1); ++k) {

@@ -9,6 +9,7 @@
 #include "core/freefmt.hpp"
 #include "core/paths.hpp"
 #include "core/records.hpp"
+#include "core/text.hpp"
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
 #include "shell/data_write.hpp"
@@ -61,9 +62,16 @@ void GRAPH_SERIES(Session& s) {
         ASK_TEXT(s, TITLE, 2, line);
         s.WINDOW_TITLE = line.str();
         int count = 0, err = 0;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), count, names, s.PARSED_LAGS, err);
+        std::string rest;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), count, names, s.PARSED_LAGS, err, &rest);
         if (err != 0) continue;
         if (count == 0) return;
+        // Names past the third are not graphed; say which rather than drop them.
+        for (int k = count; k > GRAPH_MAX_SERIES; --k) rest = trim(names(k).trimmed() + " " + rest);
+        if (!list_line_taken(s, TITLE, std::min(count, GRAPH_MAX_SERIES), names, s.PARSED_LAGS, "", ListLags::refused))
+            continue;
+        if (!rest.empty())
+            show_message(s, TITLE, {"AT MOST " + std::to_string(GRAPH_MAX_SERIES) + " SERIES ARE GRAPHED; NOT GRAPHED:", rest});
         if (!look_up_names(s, names, count)) return;  // silently, as the menu has always done
         const int nser = std::min(count, GRAPH_MAX_SERIES);
 

@@ -94,18 +94,25 @@ void delete_entry(Session& s, TableList& list, const VarName& name) {
 TableList choose_table_list(Session& s) {
     TableList list;
     Array1<VarName> names(MAX_PARSED);
-    for (;;) {
+    FixedText<35> line;
+    for (bool keep_line = false;;) {
         s.PROMPT_LINES(1) = "YOU MAY NOW EITHER ADD OR DELETE (DEL) VARIABLES";
         s.PROMPT_LINES(2) = "EG <ADD VAR1 VAR2...>, <ENTER> TO FINISH";
         s.PROMPT_LINES(3) = "VARIABLES TO BE TABULATED ARE";
         std::string command;
-        FixedText<35> line;
+        if (!keep_line) line = "";  // a refused line is offered again as typed
+        keep_line = false;
         EDIT_VAR_LIST(s, "DISPLAY DATA", 3, command, line, Vec1<const int>(list.data(), static_cast<long>(list.size())),
                       static_cast<int>(list.size()));
         int count = 0, err = 0;
-        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err);
+        std::string rest;
+        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest);
         if (err != 0) continue;
         if (command == "   ") return list;
+        if (!list_line_taken(s, "oops", count, names, s.PARSED_LAGS, rest, ListLags::refused)) {
+            keep_line = true;
+            continue;
+        }
         for (int i = 1; i <= std::max(count, 1); ++i) {
             const VarName name = i <= count ? names(i) : VarName();
             if (command == "ADD") add_entry(s, list, name);

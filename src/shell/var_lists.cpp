@@ -5,6 +5,7 @@
 #include "core/text.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/int_field.hpp"
+#include "shell/windows.hpp"
 
 namespace velta {
 namespace {
@@ -77,9 +78,10 @@ void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMA
 }
 
 void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
-                     int& ERR) {
+                     int& ERR, std::string* rest) {
     ERR = 0;
     COUNT = 0;
+    if (rest) rest->clear();
     for (int i = 1; i <= MAX_PARSED; ++i) {
         NAMES(i) = "";
         LAGS(i) = 0;
@@ -137,7 +139,28 @@ void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName
             name += c;
             ++p;
         }
+        if (COUNT == MAX_PARSED && rest && p <= static_cast<long>(LINE.size()))
+            *rest = trim(LINE.substr(static_cast<std::size_t>(p - 1)));
     }
+}
+
+bool list_line_taken(Session& s, std::string_view title, int COUNT, const Array1<VarName>& NAMES,
+                     const Array1<int>& LAGS, const std::string& rest, ListLags lags) {
+    if (lags == ListLags::refused) {
+        std::string lagged;
+        for (int i = 1; i <= std::min(COUNT, MAX_PARSED); ++i)
+            if (LAGS(i) != 0) lagged += " " + NAMES(i).trimmed() + "(" + std::to_string(LAGS(i)) + ")";
+        if (!lagged.empty()) {
+            show_message(s, title, {"THIS LIST TAKES NO LAGS:" + lagged, "NOTHING OF THE LINE WAS TAKEN",
+                                    "A LAGGED SERIES CAN BE MADE WITH Data/Transform (LAG)",
+                                    "AND ADDED UNDER ITS OWN NAME"});
+            return false;
+        }
+    }
+    if (!rest.empty())
+        show_message(s, title, {"ONE LINE TAKES AT MOST " + std::to_string(MAX_PARSED) + " NAMES; NOT TAKEN:", rest,
+                                "TYPE THEM AGAIN ON A NEW LINE"});
+    return true;
 }
 
 void SHOW_VAR_LIST(Session& s) {

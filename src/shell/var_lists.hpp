@@ -35,9 +35,23 @@ void EDIT_VAR_LIST(Session& s, std::string_view TITLE, int N, std::string& COMMA
 // positions on, and the character after ")" is skipped. A line starting with a blank
 // gives nothing. Blanks never make empty names. ERR = 1 when a name is longer than 8
 // characters, a lag is unreadable or not closed, or a lag follows no name; the names
-// found before stay.
+// found before stay. With `rest`, it receives what the parse left unread after the
+// eighth name, blanks trimmed ("" when the eight names end the line).
 void PARSE_NAME_LAGS(Session& s, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
-                     int& ERR);
+                     int& ERR, std::string* rest = nullptr);
+
+// Whether a list takes the lags typed after its names.
+enum class ListLags { taken, refused };
+
+// The checks of a line that PARSE_NAME_LAGS read without error, before the caller applies
+// it, each saying what is wrong in a message titled `title`:
+// - names past the eighth (`rest`) are not taken: the message names them, and the
+//   first eight are applied;
+// - in a list that takes no lags, a name typed with a lag refuses the whole line, with
+//   how to make a lagged series instead.
+// False when the line is refused; the caller then shows the line again as typed.
+bool list_line_taken(Session& s, std::string_view title, int COUNT, const Array1<VarName>& NAMES,
+                     const Array1<int>& LAGS, const std::string& rest, ListLags lags);
 
 // A modeless window "existing vars." listing VAR_NAMES(1..NVAR); it replaces the
 // previous one and stays until the next call or until the user closes it.

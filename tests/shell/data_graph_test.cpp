@@ -58,16 +58,18 @@ TEST(SeriesGraph, TwoSeriesGiveTheBytesOfTheGraphFile) {
     EXPECT_EQ(f.shown("GRAPH VARIABLE"), 2);
 }
 
-TEST(SeriesGraph, OnlyTheFirstThreeNamesAreDrawnAndLagsAreIgnored) {
+TEST(SeriesGraph, OnlyTheFirstThreeNamesAreDrawnAndALagIsRefused) {
     Graphs f;
-    f.graph("X3(-1) X4 X5 GDP CONSUMPT\n196503\n196604\n\n\n");
+    f.graph("X3(-1) X4 X5 GDP CONSUMPT\nX3 X4 X5 GDP CONSUMPT\n196503\n196604\n\n\n");
+    EXPECT_TRUE(f.says("THIS LIST TAKES NO LAGS: X3(-1)"));
+    EXPECT_TRUE(f.says("GDP CONSUMPT"));  // named as not graphed
     const auto r = f.records();
     ASSERT_EQ(r.size(), 6u + 3u + 3u * 6u);  // four counts and titles, names, two dates, values
     EXPECT_EQ(r[3], "            3");
     EXPECT_EQ(r[4], "X3      ");
     EXPECT_EQ(r[6], "X5      ");
     EXPECT_EQ(r[8], "       196604");
-    EXPECT_EQ(r[9], "      31.000000");   // X3 at observation 1: unlagged
+    EXPECT_EQ(r[9], "      31.000000");   // X3 at observation 1
     EXPECT_EQ(r[14], "      36.000000");  // its last value, then X4
     EXPECT_EQ(r[15], "      41.000000");
 }

@@ -61,6 +61,26 @@ TEST(ParseNameLags, Cases) {
     }
 }
 
+TEST(ParseNameLags, WhatIsLeftAfterTheEighthName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"A B C D E F G H", ""},
+        {"A B C D E F G H   ", ""},
+        {"A B C D E F G H I", "I"},
+        {"A B C D E F G H(-1) I J(-2)", "I J(-2)"},
+        {"A B C D E F G H  I", "I"},
+        {"A B C", ""},
+    };
+    for (const auto& [line, expected] : cases) {
+        ShellFixture f;
+        Array1<VarName> names(MAX_PARSED);
+        int count = 0, err = 0;
+        std::string rest = "old";
+        PARSE_NAME_LAGS(f.s, line, count, names, f.s.PARSED_LAGS, err, &rest);
+        EXPECT_EQ(err, 0) << line;
+        EXPECT_EQ(rest, expected) << line;
+    }
+}
+
 TEST(ParseNameLags, LagAtTheStartIsKeptWithoutAName) {
     ShellFixture f;
     Array1<VarName> names(MAX_PARSED);

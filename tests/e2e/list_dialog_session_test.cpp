@@ -1,0 +1,95 @@
+// Scripted sessions of the list dialogs: what a typed line holds is used or refused with
+// a message, never silently changed. A lag in a list that takes none refuses the line,
+// which comes back as typed; names past the eighth are named as not taken; the dependent
+// is never its own regressor; a singular Johansen specification returns to its lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/run_velta.hpp"
+
+namespace velta {
+namespace {
+
+using testing::fresh_dir;
+using testing::run_velta;
+
+const std::string MACRO = "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
+const std::string DENMARK = "\n4\n197401\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/../docs/examples/denmark.dat\n";
+
+// A new regression of REALCONS over 1960Q1-2008Q4 with the constant, by OLS (1) or I.V. (2).
+std::string regression(int method) {
+    return "30\n1\n196001\n200804\n" + std::to_string(method) + "\n1\n0\nREALCONS\n";
+}
+// One answer of a list dialog: the command, the typed line, the two list boxes.
+std::string list_line(const std::string& command, const std::string& line) { return command + "\n" + line + "\n\n\n"; }
+const std::string END = list_line("END", "!clear");
+
+struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> in_order;  // texts standard output shows, in this order
+    std::vector<std::string> never;     // texts it never shows
+};
+
+TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
+    const Case cases[] = {
+        {"I.V. regressors: a lag refuses the line, shown again; the dependent is refused",
+         MACRO + regression(2) + list_line("ADD", "REALCONS(-1) REALDPI") + list_line("", "") +
+             list_line("ADD", "REALCONS REALDPI") + END +
+             // REALDPI endogenous; the instrument REALINV(-1) refused, then REALINV taken
+             list_line("ADD", "REALDPI") + END + list_line("ADD", "REALINV(-1)") + list_line("ADD", "REALINV") + END +
+             "\n\n6\nquit\n",
+         {"THIS LIST TAKES NO LAGS: REALCONS(-1)", "NOTHING OF THE LINE WAS TAKEN", "Data/Transform (LAG)",
+          "[REALCONS(-1) REALDPI]", "THIS LIST TAKES NO LAGS: REALCONS(-1)",
+          "REALCONS IS THE DEPENDENT VARIABLE:", "IT IS NOT ADDED AS A REGRESSOR",
+          "--- dialog \"INSTRUMENT LIST\"", "THIS LIST TAKES NO LAGS: REALINV(-1)", "[REALINV(-1)]",
+          "=== window \"REGRESSION RESULTS\" ===", "NUMBER OF RHS VARIABLES=   2"},
+         {"NaN", "nan"}},
+        {"OLS regressors: the ninth name is named as not taken, lags stay",
+         MACRO + regression(1) + list_line("ADD", "A B C D E F G REALDPI(-1) REALINV") + END + "\n\n6\nquit\n",
+         {"ONE LINE TAKES AT MOST 8 NAMES; NOT TAKEN:", "  REALINV\n", "VARIABLE NAME TO BE ADDED NOT FOUND",
+          "NUMBER OF RHS VARIABLES=   2", "REALDPI ( -1)"},
+         {"THIS LIST TAKES NO LAGS"}},
+        {"OLS regressors: the dependent unlagged is refused, its lag taken",
+         MACRO + regression(1) + list_line("ADD", "REALCONS REALCONS(-1)") + END + "\n\n6\nquit\n",
+         {"REALCONS IS THE DEPENDENT VARIABLE:", "A LAG OF IT MAY BE ADDED, eg. REALCONS(-1)",
+          "NUMBER OF RHS VARIABLES=   2"},
+         {}},
+        {"data table: a lag refuses the line, the ninth name is named",
+         MACRO + "23\n2\n" + list_line("ADD", "REALGDP(-1)") + list_line("", "") + list_line("ADD", "CPI") +
+             list_line("ADD", "A B C D E F G H INFL") + END + "\n\n3\nquit\n",
+         {"THIS LIST TAKES NO LAGS: REALGDP(-1)", "[REALGDP(-1)]", "THIS LIST TAKES NO LAGS: REALGDP(-1)",
+          "ONE LINE TAKES AT MOST 8 NAMES; NOT TAKEN:", "  INFL\n"},
+         {}},
+        {"series graph: a lag refuses the line, names past the third are named",
+         MACRO + "24\nREALGDP(-1)\nREALGDP CPI INFL UNEMP REALINV\n196001\n200804\n\n\nquit\n",
+         {"THIS LIST TAKES NO LAGS: REALGDP(-1)", "AT MOST 3 SERIES ARE GRAPHED; NOT GRAPHED:", "  UNEMP REALINV\n",
+          "drawn to"},
+         {}},
+        {"Johansen: a lagged exogenous name is refused; a singular list returns to the lists, kept",
+         DENMARK + "30\n4\n2\n" + list_line("ADD", "LRM LRY IDE") + END + list_line("ADD", "IBO IBO(-1)") +
+             list_line("ADD", "IBO IBO") + END + "197401\n198703\n2\n1\n" +
+             END + list_line("DEL", "IBO") + END + "197401\n198703\n2\n1\n" + "1\n1\n1\n1\n\n6\nquit\n",
+         {"THIS LIST TAKES NO LAGS: IBO(-1)", "[IBO IBO(-1)]", "SINGULAR MOMENT MATRIX: REGRESSOR IBO",
+          "CHANGE THE LISTS AND ESTIMATE AGAIN", "--- dialog \"SPECIFY THE VAR\"", "     1: LRM\n     2: LRY\n     3: IDE\n",
+          "--- dialog \"EXOGENOUS VARIABLES\"", "     1: IBO\n     2: IBO\n", "=== window \"CAUSALITY\" ==="},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = run_velta(fresh_dir("e2e-lists"), c.script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        for (const auto& text : c.in_order) {
+            const std::size_t found = r.out.find(text, at);
+            EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << text;
+            if (found != std::string::npos) at = found + text.size();
+        }
+        for (const auto& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace velta
