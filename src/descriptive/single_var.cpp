@@ -53,8 +53,8 @@ void write_autocorrelations(Session& s, const Autocorrelations& a) {
             const auto i = static_cast<std::size_t>(k);
             lag.I(6, k + 1).X(1);
             coeff.F(7, 3, a.r[i]);
-            bp.F(7, 2, a.bp[i]);
-            lb.F(7, 2, a.lb[i]);
+            bp.F(7, 2, a.box_pierce[i]);
+            lb.F(7, 2, a.ljung_box[i]);
         }
         report(s, " ");
         report(s, lag.str());
@@ -94,36 +94,13 @@ SeriesSummary summarise(Vec1<const double> x, int n) {
 }
 
 Autocorrelations autocorrelations(Vec1<const double> x, const SeriesSummary& sum) {
-    Autocorrelations a;
-    const int n = sum.n;
-    const double m = sum.mean;
-    double bp = 0.0, lb = 0.0;
-    for (int k = 1; k <= ACF_LAGS; ++k) {
-        double c = 0.0;
-        for (int t = k + 1; t <= n; ++t) c += (x(t) - m) * (x(t - k) - m);
-        const double r = c * n / ((n - k) * sum.ss);
-        bp += r * r;
-        lb += r * r / (n - k);
-        const auto i = static_cast<std::size_t>(k - 1);
-        a.r[i] = r;
-        a.bp[i] = n * bp;
-        a.lb[i] = n * (n + 2.0) * lb;
-    }
-    return a;
+    return mlkit::autocorrelations(x, 1, sum.n, sum.mean, sum.n, sum.ss, ACF_LAGS);
 }
 
 Moments moments(Vec1<const double> x, const SeriesSummary& sum) {
     const int n = sum.n;
-    double m2 = 0.0, m3 = 0.0, m4 = 0.0;
-    for (int t = 1; t <= n; ++t) {
-        const double d = x(t) - sum.mean, d2 = d * d;
-        m2 += d2;
-        m3 += d2 * d;
-        m4 += d2 * d2;
-    }
-    m2 /= n;
-    m3 /= n;
-    m4 /= n;
+    const mlkit::CentralSums c = mlkit::central_sums(x, 1, n, sum.mean);
+    const double m2 = c.s2 / n, m3 = c.s3 / n, m4 = c.s4 / n;
     Moments r;
     r.skewness = m3 / std::pow(m2, 1.5);
     r.kurtosis = m4 / (m2 * m2);

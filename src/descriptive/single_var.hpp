@@ -8,6 +8,7 @@
 
 #include "core/array.hpp"
 #include "core/session.hpp"
+#include "mlkit/series_stats.hpp"
 
 namespace velta {
 
@@ -34,9 +35,7 @@ SeriesSummary summarise(Vec1<const double> x, int n);
 
 // r(k) = autocovariance with divisor n - k over the variance with divisor n; BP and LB
 // are cumulative. Index k - 1 holds lag k. A lag without pairs (k = n) gives NaN.
-struct Autocorrelations {
-    std::array<double, ACF_LAGS> r{}, bp{}, lb{};
-};
+using mlkit::Autocorrelations;
 Autocorrelations autocorrelations(Vec1<const double> x, const SeriesSummary& sum);
 
 // Central moments with divisor n: skewness m3 / m2^1.5, kurtosis m4 / m2^2 (3 for a

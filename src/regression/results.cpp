@@ -22,7 +22,6 @@ namespace velta {
 namespace {
 
 constexpr int MAX_ACF_LAGS = 16;
-constexpr int LAGS_PER_BLOCK = 8;
 constexpr int FORECASTS_PER_LINE = 5;
 constexpr int COV_COLUMNS_PER_BLOCK = 4;
 constexpr double NO_PERCENT_ERROR = 1.0e10;  // the percent error where y(t) is 0
@@ -74,28 +73,8 @@ void write_autocorrelation_table(Session& s, int& acf_lags, double rss) {
     if (p <= 0) return;
     if (p > MAX_ACF_LAGS) p = acf_lags = MAX_ACF_LAGS;
     if (s.NOBS_EST - p < p) return;  // needs at least 2p observations
-    const Autocorrelations a = residual_autocorrelations(s, p, rss);
-
-    report(s, "");
-    report(s, Rec().X(6).text("AUTOCORRELATION FUNCTION , BOX PIERCE ,").text("AND LJUNG BOX STATISTIC").str());
-    report(s, Rec().X(6).text(std::string(62, '_')).str());
-    for (int first = 1; first <= p; first += LAGS_PER_BLOCK) {
-        const int last = std::min(p, first + LAGS_PER_BLOCK - 1);
-        Rec lag, coeff, bp, lb;
-        lag.X(5).text(" LAG     ");
-        coeff.X(5).text(" COEFF   ");
-        bp.X(5).text(" BOX P.  ");
-        lb.X(5).text(" LJUNG B.");
-        for (int j = first; j <= last; ++j) {
-            const auto k = static_cast<std::size_t>(j - 1);
-            lag.I(7, j).X(1);
-            coeff.F(8, 4, a.r[k]);
-            bp.F(8, 2, a.box_pierce[k]);
-            lb.F(8, 2, a.ljung_box[k]);
-        }
-        report(s, "");
-        for (const Rec* line : {&lag, &coeff, &bp, &lb}) report(s, line->str());
-    }
+    mlkit::write_autocorrelation_heading(s, "AND LJUNG BOX STATISTIC");
+    mlkit::write_autocorrelation_blocks(s, residual_autocorrelations(s, p, rss));
 }
 
 // ---- step 8: forecast tests -----------------------------------------------------------
@@ -178,20 +157,7 @@ FitSums compute_residuals(Session& s, int nfore) {
 }
 
 Autocorrelations residual_autocorrelations(const Session& s, int p, double rss) {
-    const double N = s.NOBS_EST;
-    Autocorrelations a;
-    double sum_r2 = 0.0, sum_lb = 0.0;
-    for (int j = 1; j <= p; ++j) {
-        double c = 0.0;
-        for (int t = s.NS + j; t <= s.NF; ++t) c += s.RESID(t) * s.RESID(t - j);
-        const double r = N * c / ((N - j) * rss);
-        sum_r2 += r * r;
-        sum_lb += r * r / (N - j);
-        a.r.push_back(r);
-        a.box_pierce.push_back(N * sum_r2);
-        a.ljung_box.push_back(N * (N + 2.0) * sum_lb);
-    }
-    return a;
+    return mlkit::autocorrelations(s.RESID.view(), s.NS, s.NF, 0.0, s.NOBS_EST, rss, p);
 }
 
 ForecastTests forecast_tests(const Session& s, int nfore) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "mlkit/series_stats.hpp"
 #include "regression/state.hpp"
 
 namespace velta {
@@ -31,9 +32,7 @@ FitSums compute_residuals(Session& s, int nfore);
 // Autocorrelations r_1..r_p of RESID over NS..NF, r_j = N c_j / ((N - j) rss) with
 // c_j = sum e(t) e(t-j) and N = NOBS_EST (no demeaning), with the cumulative Box-Pierce
 // N sum r_k^2 and Ljung-Box N (N + 2) sum r_k^2 / (N - k).
-struct Autocorrelations {
-    std::vector<double> r, box_pierce, ljung_box;
-};
+using mlkit::Autocorrelations;
 Autocorrelations residual_autocorrelations(const Session& s, int p, double rss);
 
 // The forecast errors e(NF+1..NF+nfore), their percent errors 100 e / y (1.0E10 where y

@@ -85,7 +85,7 @@ TEST_F(Reference, SummaryAutocorrelationsAndMoments) {
             continue;
         }
         const Autocorrelations ac = autocorrelations(a.x.view(), sum);
-        const auto& mine = r.kind == "acf" ? ac.r : r.kind == "boxpierce" ? ac.bp : ac.lb;
+        const auto& mine = r.kind == "acf" ? ac.r : r.kind == "boxpierce" ? ac.box_pierce : ac.ljung_box;
         ASSERT_EQ(r.values.size(), std::size_t(ACF_LAGS));
         for (std::size_t k = 0; k < mine.size(); ++k) EXPECT_TRUE(close_to(mine[k], r.values[k], 1e-10, 1e-13)) << k + 1;
     }
