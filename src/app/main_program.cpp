@@ -120,11 +120,35 @@ void show_abandoned(Session& s, const CommandAbandoned& a) {
     show_message(s, a.title, a.lines);
 }
 
+// The output file when the chooser is cancelled: the first of "velta.out", "velta1.out",
+// "velta2.out", ... that does not exist, so that Cancel never replaces the report of an
+// earlier run. Empty when every one of them exists.
+std::string unused_output_name() {
+    constexpr int LAST = 9999;
+    for (int n = 0; n <= LAST; ++n) {
+        const std::string name = n == 0 ? "velta.out" : "velta" + std::to_string(n) + ".out";
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return {};
+}
+
 void open_output_file(Session& s) {
     for (;;) {
         s.WINDOW_TITLE = "velta.out";
-        std::string name = ask_file_name(s, s.WINDOW_TITLE.str(), "open the output file", FileChooser::open)
-                               .value_or("velta.out");
+        auto chosen = ask_file_name(s, s.WINDOW_TITLE.str(), "open the output file", FileChooser::open);
+        std::string name;
+        if (chosen) {
+            name = *chosen;
+        } else {
+            name = unused_output_name();
+            if (name.empty()) {
+                s.kit.MESSAGE_BOX("velta.out to velta9999.out all exist: choose the output file", "VELTA");
+                continue;
+            }
+            if (name != "velta.out")
+                s.kit.MESSAGE_BOX("velta.out exists and is kept: the reports go to " + name, "VELTA");
+        }
         if (s.output.open(name, RecordFile::Mode::write)) return;
         s.kit.MESSAGE_BOX("cannot open the output file " + name, "VELTA");
     }

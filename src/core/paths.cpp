@@ -51,4 +51,11 @@ fs::path help_dir() {
     return fs::path(VELTA_SOURCE_DIR) / "help";
 }
 
+bool is_help_text(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    const fs::path dir = fs::weakly_canonical(path, ec).parent_path();
+    return !ec && fs::equivalent(dir, help_dir(), ec);
+}
+
 }  // namespace velta

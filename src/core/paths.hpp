@@ -25,4 +25,8 @@ std::filesystem::path work_file(const Session& s, std::string_view name);
 // The directory that holds the help texts.
 std::filesystem::path help_dir();
 
+// Whether `path` names an existing file of the help directory; such a file is never
+// opened for writing.
+bool is_help_text(const std::filesystem::path& path);
+
 }  // namespace velta

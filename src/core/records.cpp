@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/paths.hpp"
+
 namespace velta {
 
 RecordFile::RecordFile(RecordFile&& o) noexcept
@@ -76,6 +78,8 @@ bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
     open_error_ = OpenError::none;
     if (mode == Mode::read) {
         f_ = open_regular_for_reading(path, open_error_);
+    } else if (is_help_text(path)) {
+        open_error_ = OpenError::help_text;
     } else {
         f_ = std::fopen(path.c_str(), mode == Mode::write ? "wb" : "w+b");
         if (!f_) open_error_ = error_of(errno);
@@ -83,9 +87,7 @@ bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
     return f_ != nullptr;
 }
 
-const char* open_failure_text(RecordFile::OpenError e) {
-    return e == RecordFile::OpenError::not_found ? "NOT FOUND" : "CANNOT BE READ";
-}
+
 
 bool RecordFile::close() {
     if (!f_) return !failed_;

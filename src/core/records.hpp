@@ -24,7 +24,8 @@ class RecordFile {
 public:
     enum class Mode { read, write, update };  // update: read and write, replaced on open
     // Why the last open failed.
-    enum class OpenError { none, not_found, not_regular, other };
+    // help_text: a help text is never opened for writing.
+    enum class OpenError { none, not_found, not_regular, help_text, other };
 
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
@@ -34,7 +35,8 @@ public:
     ~RecordFile();
 
     // Opens path; write and update replace old contents. False when it cannot be opened;
-    // for reading, also when it is not a regular file (checked without blocking).
+    // for reading, also when it is not a regular file (checked without blocking); for
+    // writing, also when it is one of the help texts.
     bool open(const std::filesystem::path& path, Mode mode);
     OpenError open_error() const { return open_error_; }
     // Closes; false when a write failed since opening (or the close itself failed).
@@ -66,9 +68,6 @@ private:
     std::size_t max_length_ = MAX_RECORD_LENGTH;
 };
 
-// What a message says of a file that did not open for reading: "NOT FOUND", or
-// "CANNOT BE READ" (not a regular file, no permission, ...).
-const char* open_failure_text(RecordFile::OpenError e);
 
 // Reads every record of a file (LF or CR LF); nullopt when it cannot be opened or a
 // record is longer than MAX_RECORD_LENGTH.

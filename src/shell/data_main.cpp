@@ -32,6 +32,22 @@ void DATA_MAIN(Session& s, int OPTION) {
     }
 }
 
+const char* default_data_file(DataLayout layout) {
+    switch (layout) {
+        case DataLayout::by_observation: return "velta.obs";
+        case DataLayout::by_variable: return "velta.var";
+        case DataLayout::sequential: break;
+    }
+    return "VELTA.DAT";
+}
+
+std::string proposed_data_file(Session& s, DataLayout layout) {
+    const std::string& name = s.state<DataModuleState>().file_name;
+    return name.empty() ? default_data_file(layout) : name;
+}
+
+void remember_data_file(Session& s, const std::string& name) { s.state<DataModuleState>().file_name = name; }
+
 int free_columns(const Session& s) { return std::max(LAST_DATA_COL - s.NVAR, 0); }
 
 int choose_line(Session& s, std::string_view title, std::initializer_list<const char*> lines, int choice) {

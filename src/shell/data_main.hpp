@@ -23,10 +23,24 @@ void DATA_MAIN(Session& s, int OPTION);
 // implemented" for the others).
 bool data_option_available(int OPTION);
 
+// The three layouts of data files that the module reads and writes, numbered as the
+// write menu's lines.
+enum class DataLayout { by_observation = 1, by_variable = 2, sequential = 3 };
+
+// The default name of a layout's data file: "velta.obs", "velta.var", "VELTA.DAT".
+const char* default_data_file(DataLayout layout);
+
 // What the module remembers from one call to the next.
 struct DataModuleState {
     int count_typed = 0;  // the variable count typed last, the next count's default
+    std::string file_name;  // the data file read or written last; empty until one is
+
 };
+
+// The data file name a writer's chooser proposes: the data file read or written last,
+// else the layout's default.
+std::string proposed_data_file(Session& s, DataLayout layout);
+void remember_data_file(Session& s, const std::string& name);
 
 // CHOOSE_LINE over `lines` (at most 11) put into PROMPT_LINES; gives the choice, 0 on Cancel.
 int choose_line(Session& s, std::string_view title, std::initializer_list<const char*> lines, int choice);

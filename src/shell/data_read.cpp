@@ -75,11 +75,14 @@ enum class Opened { ok, cancelled, failed };
 
 // A file that does not open is named in a message saying why: `error_first` puts the
 // data file error before it (the reader that gives up), otherwise the reader asks again.
-Opened choose_and_open(Session& s, RecordFile& f, std::string_view proposed, std::string_view title,
+Opened choose_and_open(Session& s, RecordFile& f, DataLayout layout, std::string_view title,
                        bool error_first = false) {
-    const auto name = ask_file_name(s, proposed, title, FileChooser::open);
+    const auto name = ask_file_name(s, default_data_file(layout), title, FileChooser::open);
     if (!name) return Opened::cancelled;
-    if (f.open(*name, RecordFile::Mode::read)) return Opened::ok;
+    if (f.open(*name, RecordFile::Mode::read)) {
+        remember_data_file(s, *name);
+        return Opened::ok;
+    }
     auto why = file_not_opened_lines(*name, f.open_error(), "      ");
     if (error_first) {
         why.insert(why.begin(), "      ERROR IN DATA FILE");
@@ -209,7 +212,7 @@ void read_by_variable(Session& s) {
     const auto plan = ask_plan(s);
     if (!plan) return;
     RecordFile f;
-    if (choose_and_open(s, f, "velta.var", "data file ", true) != Opened::ok) return;
+    if (choose_and_open(s, f, DataLayout::by_variable, "data file ", true) != Opened::ok) return;
     if (plan->count <= 0) return;  // nothing to read
 
     const DataSetMark before(s);
@@ -236,7 +239,7 @@ void read_by_observation(Session& s) {
     for (bool opened = false; !opened;) {
         plan = ask_plan(s);
         if (!plan) return;
-        const Opened r = choose_and_open(s, f, "velta.obs", "data file ");
+        const Opened r = choose_and_open(s, f, DataLayout::by_observation, "data file ");
         if (r == Opened::cancelled) return;
         opened = r == Opened::ok;  // a file that does not open: all three questions again
     }
@@ -264,7 +267,7 @@ void read_by_observation(Session& s) {
 void read_sequential(Session& s) {
     RecordFile f;
     for (;;) {
-        const Opened r = choose_and_open(s, f, "VELTA.DAT", "sequential data entry");
+        const Opened r = choose_and_open(s, f, DataLayout::sequential, "sequential data entry");
         if (r == Opened::cancelled) return;
         if (r == Opened::ok) break;
     }

@@ -11,6 +11,7 @@
 #include "core/freefmt.hpp"
 #include "core/records.hpp"
 #include "shell/calendar.hpp"
+#include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
@@ -18,8 +19,7 @@
 namespace velta {
 namespace {
 
-// The three layouts, numbered as the menu lines that choose them.
-enum class Layout { by_observation = 1, by_variable = 2, sequential = 3 };
+using Layout = DataLayout;
 
 struct LayoutTexts {
     const char* title;        // of the messages
@@ -93,16 +93,25 @@ void log_names(Session& s, const char* heading) {
 }
 
 // Asks the file until one opens for writing; false when the chooser is cancelled,
-// which writes nothing (no fallback name is ever written over).
-bool choose_data_file(Session& s, const LayoutTexts& text, RecordFile& f, std::string& name) {
+// which writes nothing (no fallback name is ever written over). The chooser proposes
+// the layout's data file name (the last read or written, else its default), never what
+// another dialog left in FILE_NAME.
+bool choose_data_file(Session& s, Layout layout, RecordFile& f, std::string& name) {
+    const LayoutTexts& text = texts(layout);
     for (;;) {
-        const auto chosen = ask_file_name(s, s.FILE_NAME.str(), "choose data file name", FileChooser::save);
+        const auto chosen = ask_file_name(s, proposed_data_file(s, layout), "choose data file name",
+                                          FileChooser::save);
         if (!chosen) return false;
         name = *chosen;
         s.FILE_NAME = name;
         show_message(s, text.title, {text.says, text.written_to + name});
-        if (f.open(name, RecordFile::Mode::write)) return true;
-        show_message(s, text.title, {" THE FILE CANNOT BE OPENED FOR WRITING:", " " + name});
+        if (f.open(name, RecordFile::Mode::write)) {
+            remember_data_file(s, name);
+            return true;
+        }
+        std::vector<std::string> lines{" THE FILE CANNOT BE OPENED FOR WRITING:", " " + name};
+        if (f.open_error() == RecordFile::OpenError::help_text) lines.push_back(" IT IS A HELP TEXT");
+        show_message(s, text.title, lines);
     }
 }
 
@@ -127,7 +136,7 @@ void write_layout(Session& s, Layout layout) {
     }
     RecordFile f;
     std::string name;
-    if (!choose_data_file(s, text, f, name)) return;
+    if (!choose_data_file(s, layout, f, name)) return;
     if (!put_records(f, layout_records(s, layout, w, first_code, last_code))) return write_failed(s, text.title, name);
     if (text.log_heading) log_names(s, text.log_heading);
 }

@@ -1,0 +1,115 @@
+// Scripted sessions of the file choosers: Cancel at the output-file chooser keeps an
+// earlier run's report, the data writers propose only a data file name (never a help
+// text or a number another dialog left behind), a help text is
+// never written over, and a data file that does not exist is said to be not found.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/run_velta.hpp"
+
+namespace velta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::count_of;
+using testing::fresh_dir;
+using testing::run_velta;
+using testing::slurp;
+
+const std::string CALENDAR = "4\n197401\n";
+
+TEST(OutputFileChooser, CancelNeverReplacesAnExistingFile) {
+    struct Case {
+        std::vector<std::string> existing;
+        std::string opened;
+    } cases[] = {
+        {{}, "velta.out"},
+        {{"velta.out"}, "velta1.out"},
+        {{"velta.out", "velta1.out"}, "velta2.out"},
+        {{"velta.out", "velta2.out"}, "velta1.out"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = fresh_dir("e2e-outcancel");
+        for (const auto& e : c.existing) std::ofstream(dir / e) << "the report of an earlier run\n";
+        auto r = run_velta(dir, "!cancel\n" + CALENDAR + "quit\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const auto& e : c.existing) EXPECT_EQ(slurp(dir / e), "the report of an earlier run\n") << e;
+        EXPECT_TRUE(fs::is_regular_file(dir / c.opened)) << c.opened;
+        if (c.opened != "velta.out") {
+            EXPECT_NE(r.out.find("the reports go to " + c.opened), std::string::npos) << r.out;
+        }
+    }
+}
+
+// The help texts copied where the run may write, so that a fault cannot reach the
+// source tree's own.
+struct HelpCopy {
+    fs::path dir;
+    explicit HelpCopy(const fs::path& run) : dir(run / "help") {
+        fs::copy(fs::path(VELTA_SOURCE_DIR) / "help", dir);
+        ::setenv("VELTA_HELP_DIR", dir.c_str(), 1);
+    }
+    ~HelpCopy() { ::unsetenv("VELTA_HELP_DIR"); }
+    std::string text(const char* name) const { return slurp(dir / name); }
+};
+
+// What is proposed to a writer after a help text was shown, a number was typed, or a
+// file was read; Enter takes the proposal, so it is the file written. Without a data
+// file read or written, the proposal is the layout's default.
+TEST(SaveChooser, ProposesOnlyADataFileName) {
+    struct Case {
+        const char* before;    // script after the calendar
+        const char* write;     // WRITE DATA line: 1 by observation, 2 by variable, 3 sequential
+        const char* proposed;  // the file Enter writes
+    } cases[] = {
+        // "help" at the write menu: the help text is no proposal
+        {"26\n!help\n", "3", "VELTA.DAT"},
+        {"26\n!help\n", "1", "velta.obs"},
+        // a count typed in a number field leaves "2" in the shared cell
+        {"20\n1\n2\n197401\n197402\n!cancel\n26\n", "1", "velta.obs"},
+        {"20\n1\n2\n197401\n197402\nin.var\nA\nB\n26\n", "2", "in.var"},
+        // the data file read last is proposed, a file written is remembered
+        {"20\n3\nin.dat\n26\n", "3", "in.dat"},
+        {"20\n3\nin.dat\n26\n1\n0\n\nmine.obs\n26\n", "1", "mine.obs"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = fresh_dir("e2e-savechooser");
+        HelpCopy help(dir);
+        std::ofstream(dir / "in.var") << " 1 2\n 3 4\n";
+        std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
+        const std::string script = "\n" + CALENDAR + c.before + c.write + "\n0\n\n\nquit\n";
+        auto r = run_velta(dir, script);
+        EXPECT_EQ(r.status, 0) << c.before << r.err;
+        EXPECT_NE(r.out.find(std::string("proposed: ") + c.proposed + "\n"), std::string::npos) << c.before << c.write;
+        EXPECT_TRUE(fs::is_regular_file(dir / c.proposed)) << c.proposed;
+        EXPECT_EQ(help.text("DATA.HLP"), slurp(fs::path(VELTA_SOURCE_DIR) / "help/DATA.HLP"));
+    }
+}
+
+TEST(SaveChooser, AHelpTextIsNeverWrittenOver) {
+    const fs::path dir = fresh_dir("e2e-savehelp");
+    HelpCopy help(dir);
+    std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
+    const std::string target = (help.dir / "REG.HLP").string();
+    auto r = run_velta(dir, "\n" + CALENDAR + "20\n3\nin.dat\n26\n3\n0\n\n" + target + "\nout.dat\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("IT IS A HELP TEXT"), std::string::npos);
+    EXPECT_EQ(help.text("REG.HLP"), slurp(fs::path(VELTA_SOURCE_DIR) / "help/REG.HLP"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "out.dat"));
+}
+
+TEST(OpenChooser, AFileThatDoesNotExistIsSaidToBeNotFound) {
+    const fs::path dir = fresh_dir("e2e-notfound");
+    std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
+    auto r = run_velta(dir, "\n" + CALENDAR + "20\n3\nno-such.dat\nin.dat\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("FILE NOT FOUND:"), std::string::npos);
+    EXPECT_NE(r.out.find("no-such.dat"), std::string::npos);
+    EXPECT_EQ(count_of(r.out, "\"sequential data entry\""), 2);  // the chooser, again after the message
+}
+
+}  // namespace
+}  // namespace velta
