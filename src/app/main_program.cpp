@@ -195,6 +195,8 @@ int MENU_COMMAND(Session& s, int id) {
         if (!run_module(s, id)) s.kit.MESSAGE_BOX("Command not implemented", "default");
     } catch (const CommandAbandoned& a) {
         show_abandoned(s, a);
+    } catch (const CommandLeft&) {
+        s.results.close();  // as an abandoned command: no half-written report goes on
     }
     s.output.flush();
     return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/abandon.hpp"
 #include "core/text.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/int_field.hpp"
@@ -65,7 +66,7 @@ void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMA
     for (int i = 1; i <= std::clamp(N, 0, NPROMPT); ++i)
         items.push_back(dialog_item(ITEM_STATIC, s.PROMPT_LINES(i).trimmed(), "", 0, 10, NO_POS, 250));
 
-    run_modal(s, items, TITLE, 0.25, 0.25, 250);
+    if (run_modal(s, items, TITLE, 0.25, 0.25, 250) != ID_OK) throw CommandLeft{};
 
     static constexpr const char* words[] = {"ADD", "DEL", "VAR"};
     COMMAND = "   ";

@@ -19,7 +19,9 @@ int find_variable(const Session& s, std::string_view name, int last);
 
 // COMMAND becomes "ADD", "DEL", "VAR", or three blanks for END. LINE is shown and
 // returned cut or padded to `line_length`. LIST(1..COUNT) are the columns shown as
-// the caller's list.
+// the caller's list. A dialog left other than by OK (Cancel, Escape, its close
+// button) throws CommandLeft: every caller loops until END, so nothing else lets the
+// user out.
 void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMAND, std::string& LINE,
                    std::size_t line_length, Vec1<const int> LIST, int COUNT);
 template <std::size_t L>

@@ -129,6 +129,7 @@ void choose(Driver& d, const QString& path) {
         QMenuBar* bar = main_window()->menuBar();
         QAction* top = menu_action(path.section('/', 0, 0));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        if (top == a) return;  // an item on the bar itself
         QMenu* menu = top->menu();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 1000));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
@@ -206,6 +207,19 @@ void answer_dates(Driver& d, const QString& first, const QString& last) {
     });
 }
 
+// Start-up answered, then the sample data read as a sequential file.
+void start_with_sample_data(Driver& d) {
+    answer_output_file(d, "session.out");
+    answer_calendar(d, "197401");
+    choose(d, "Data/Read data");
+    choose_line(d, "READ DATA", 2);
+    d.then<QFileDialog>("sequential data entry", [](QFileDialog* f) {
+        type_into(f->findChild<QLineEdit*>("fileNameEdit"), "denmark.dat");
+        click(button(f, "Open"));
+    });
+    d.then<DialogForm>("close message window", [](DialogForm* f) { click(button(f, "OK")); });
+}
+
 TEST(QtProgram, StartsAnswersTheStartUpDialogsAndClosesWithTheMainWindow) {
     InFreshDirectory here;
     Program p;
@@ -238,6 +252,90 @@ TEST(QtProgram, StartsAnswersTheStartUpDialogsAndClosesWithTheMainWindow) {
     EXPECT_EQ(p.session.FREQ, 4);
     EXPECT_EQ(p.session.START_YEAR, 1963);
     EXPECT_EQ(p.session.START_PERIOD, 1);
+}
+
+// A list dialog left by Escape or its close button ends the command: the main window
+// waits for the next one, with no message shown and the dialog not shown again.
+TEST(QtProgram, ListDialogsAreLeftByEscapeOrTheirCloseButton) {
+    struct Case {
+        const char* what;
+        std::function<void(Driver&)> to_dialog;  // from the idle main window
+        QString title;
+    };
+    const Case cases[] = {
+        {"table of selected variables",
+         [](Driver& d) {
+             choose(d, "Data/Print");
+             choose_line(d, "TABLES MENU", 1);
+         },
+         "DISPLAY DATA"},
+        {"I.V. endogenous list",
+         [](Driver& d) {
+             choose(d, "Reg");
+             choose_line(d, "regression", 0);
+             answer_dates(d, "197401", "198703");
+             choose_line(d, "ESTIMATION TECHNIQUE", 1);
+             choose_line(d, "CONSTANT", 0);
+             d.then<DialogForm>("REGRESSION ANALYSIS", [](DialogForm* f) { click(button(f, "OK")); });  // no lags
+             d.then<DialogForm>("REGRESSION ANALYSIS", [](DialogForm* f) {
+                 type_into(edits_of(f).value(0), "LRM");
+                 click(button(f, "OK"));
+             });
+             d.then<DialogForm>("REGRESSION ANALYSIS", [](DialogForm* f) {
+                 type_into(edits_of(f).value(0), "LRY");
+                 click(button(f, "OK"));
+             });
+             d.then<DialogForm>("REGRESSION ANALYSIS", [](DialogForm* f) {
+                 click(button<QRadioButton>(f, "END"));
+                 click(button(f, "OK"));
+             });
+         },
+         "ENDOGENOUS VARIABLE LIST"},
+    };
+    const std::pair<const char*, std::function<void(DialogForm*)>> ways[] = {
+        {"Escape in the edit field", [](DialogForm* f) { QTest::keyClick(edits_of(f).value(0), Qt::Key_Escape); }},
+        {"Escape in a list box", [](DialogForm* f) { QTest::keyClick(lists_of(f).value(1), Qt::Key_Escape); }},
+        {"the close button", [](DialogForm* f) { f->close(); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& [way, leave] : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way);
+            InFreshDirectory here;
+            fs::copy_file(sample_data(), here.dir() / "denmark.dat");
+            Program p;
+            Driver d(5000);
+            start_with_sample_data(d);
+            c.to_dialog(d);
+            int shown = 0;
+            d.then<DialogForm>(c.title, [&shown, leave = leave](DialogForm* f) {
+                ++shown;
+                leave(f);
+            });
+            // Back at the main menu, or (the fault) the same dialog again, which END then
+            // ends, after any message shown meanwhile.
+            const QString title = c.title;
+            int messages = 0;
+            d.then("the main menu", [title, &messages]() -> QWidget* {
+                if (auto* m = find_window<DialogForm>("close message window")) {
+                    ++messages;
+                    m->reject();
+                    return nullptr;
+                }
+                if (QWidget* again = find_window<DialogForm>(title)) return again;
+                return idle_main_window();
+            }, [&shown](QWidget* w) {
+                if (auto* f = dynamic_cast<DialogForm*>(w)) {
+                    ++shown;
+                    click(button<QRadioButton>(f, "END"));
+                    click(button(f, "OK"));
+                }
+            });
+            close_main_window(d);
+            MAIN_PROGRAM(p.session, "");
+            EXPECT_EQ(shown, 1) << "the dialog is not shown again";
+            EXPECT_EQ(d.failure(), "");
+            EXPECT_EQ(messages, 0);
+        }
 }
 
 // The manual's first session through the windows, then a graph of two of its series.
@@ -280,6 +378,7 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
     });
     d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
         EXPECT_EQ(lists_of(f).value(0)->count(), 5) << "the five chosen";
+        screenshot(f, "list-dialog.png");
         click(button<QRadioButton>(f, "END"));
         click(button(f, "OK"));
     });

@@ -1,6 +1,7 @@
 // The name-and-lag parser, the variable look-up, the list dialog and the list windows.
 #include <gtest/gtest.h>
 
+#include "core/abandon.hpp"
 #include "shell/var_lists.hpp"
 #include "shell_fixture.hpp"
 
@@ -128,7 +129,6 @@ TEST(EditVarList, CommandAndLine) {
         {"DEL\nM1\n!ok\n", "DEL", "M1"},
         {"VAR\nA B\n!ok\n", "VAR", "A B"},
         {"END\n!ok\n", "   ", ""},
-        {"!close\n", "ADD", ""},                        // closing reads the dialog as it stands
         {"!help\nDEL\n!ok\n", "DEL", ""},
         {"!vars\nDEL\n!ok\n", "DEL", ""},
     };
@@ -154,6 +154,21 @@ TEST(EditVarList, CommandAndLine) {
         EXPECT_NE(t.find("2: CNST\n"), std::string::npos);
         EXPECT_NE(t.find("3: RATE\n"), std::string::npos);   // every variable
         EXPECT_NE(t.find("SELECT ADD OR DEL"), std::string::npos);
+    }
+}
+
+TEST(EditVarList, LeftOtherThanByOkEndsTheCommand) {
+    // Every caller loops until END: Cancel and the close button are the way out.
+    for (const char* input : {"!close\n", "!cancel\n", "DEL\nGDP\n!close\n"}) {
+        ShellFixture f(input);
+        Session& s = f.s;
+        s.NVAR = 1;
+        s.VAR_NAMES(1) = "GDP";
+        s.WINDOW_TITLE = "";
+        Array1<int> list(MAXLIST, 0);
+        std::string command;
+        EXPECT_THROW(EDIT_VAR_LIST(s, "REGRESSORS", 0, command, s.WINDOW_TITLE, list.view(), 0), CommandLeft)
+            << input;
     }
 }
 
