@@ -79,7 +79,7 @@ int unlagged_entry(const Session& s, int col) {
 }
 
 bool list_full(Session& s, int adding) {
-    if (s.NREG1 + adding <= MAX_REGRESSORS) return false;
+    if (static_cast<long long>(s.NREG1) + adding <= MAX_REGRESSORS) return false;  // any typed count
     show_message(s, TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(MAX_REGRESSORS) + " REGRESSORS"});
     return true;
 }
@@ -275,6 +275,11 @@ bool adapt_regression(Session& s, RegressionState& r) {
             s.PROMPT_LINES(2) = " ENTER THE NEW NUMBER OF PERIODS";
             int nfore = r.NFORE;
             ASK_INTEGER(s, TITLE, 2, nfore);
+            if (nfore >= 0 && static_cast<long long>(s.NF) + r.NFORE - nfore < s.NS) {
+                show_message(s, TITLE, {"THE ESTIMATION PERIOD WOULD END BEFORE IT STARTS",
+                                        "THE FORECASTING PERIOD IS KEPT AT" + edit_I(r.NFORE, 5)});
+                break;
+            }
             s.NF += r.NFORE;
             if (nfore >= 0) r.NFORE = nfore;
             s.NF -= r.NFORE;

@@ -242,6 +242,10 @@ bool ask_sample_and_options(Session& s, JohansenRun& run, int& START, int& END, 
             show_message(s, OOPS, {"THE MAXIMUM LAG MUST BE AT LEAST 1"});
             continue;
         }
+        if (run.k > MAXOBS) {  // bounded before the set-up's arithmetic
+            show_message(s, OOPS, {"THE MAXIMUM LAG MUST BE AT MOST" + edit_I(MAXOBS, 5)});
+            continue;
+        }
         const bool recursive =
             choose(s, {"STANDARD JOHANSEN ESTIMATION       ", "RECURSIVE JOHANSEN ESTIMATION      "}, "JOHANSEN OPTIONS", 1) == 2;
         OPEN_RESULTS_FILE(s);

@@ -1,6 +1,9 @@
 // REGRESSION_MAIN and MENUREG: the regression sub-menu, its entry resets and the swap
 // of the output file.
+#include <algorithm>
 #include <filesystem>
+
+#include "core/edit.hpp"
 
 #include "regression/estimate.hpp"
 #include "regression/regression.hpp"
@@ -64,7 +67,16 @@ void REGRESSION_MAIN(Session& s, int& choice) {
     s.HELP_FILE = "REG.HLP";
     r.NO_REG_YET = 1;
     reset_regression_module(s, r);
-    if (s.NVAR + 1 + (r.RESERVED_COLS + 1) > MAXVAR || s.NOBS > MAXOBS) return;
+    if (s.NVAR + 1 + (r.RESERVED_COLS + 1) > MAXVAR) {
+        const int needed = r.RESERVED_COLS + 2;  // the results' columns, the constant's included
+        show_message(s, "REGRESSION ANALYSIS",
+                     {"THE REGRESSION NEEDS" + edit_I(needed, 3) + " FREE COLUMNS FOR ITS RESULTS AND",
+                      "SCRATCH SERIES; WITH" + edit_I(s.NVAR, 3) + " VARIABLES HELD ONLY" +
+                          edit_I(std::max(MAXVAR - s.NVAR, 0), 3) + " ARE FREE.",
+                      "DELETE VARIABLES (Data/Transform) TO MAKE ROOM"});
+        return;
+    }
+    if (s.NOBS > MAXOBS) return;
 
     for (;;) {
         switch (MENUREG(s, choice)) {

@@ -23,8 +23,13 @@ int to_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_M
 int OBS_TO_DATE(Session& s, int T) {
     const long long f = periods_per_year(s);
     const long long k = static_cast<long long>(s.START_PERIOD) + T - 2;
-    const long long q = k / f;  // truncates toward zero, the remainder has k's sign
-    const long long r = k - f * q;
+    // Floor division: an observation before the first has a real period (quarterly from
+    // 196501, observation 0 is 196404), never period 0.
+    long long q = k / f, r = k - f * q;
+    if (r < 0) {
+        r += f;
+        --q;
+    }
     long long code = 100 * (s.START_YEAR + q) + r + 1;
     if (code > 2000 && code < 190000) code += 190000;
     return to_int(code);
@@ -38,7 +43,8 @@ int DATE_TO_OBS(Session& s, int& CODE) {
         CODE += 190000;
         year = CODE / 100;
     }
-    return to_int(periods_per_year(s) * (year - y0) + (CODE - 100 * year) - s.START_PERIOD + 1);
+    const long long t = periods_per_year(s) * (year - y0) + (CODE - 100 * year) - s.START_PERIOD + 1;
+    return static_cast<int>(std::clamp<long long>(t, -OBS_INDEX_LIMIT, OBS_INDEX_LIMIT));
 }
 
 void ASK_FREQ_START(Session& s) {
@@ -68,7 +74,17 @@ void ASK_FREQ_START(Session& s) {
             show_message(s, "OOOOPS", {"THE FREQUENCY MUST BE 1 OR MORE"});
             continue;
         }
+        if (s.FREQ > MAX_FREQ) {
+            // A graph carries the frequency in 16 bits; a higher one could draw no graph.
+            show_message(s, "OOOOPS", {"THE FREQUENCY MUST BE AT MOST " + std::to_string(MAX_FREQ)});
+            continue;
+        }
         if (read_int_from(date_text, date) != ReadStatus::ok) continue;
+        if (date < -99999 || date > 999999) {
+            // Date codes are shown and typed in 6 columns.
+            show_message(s, "OOOOPS", {"THE FIRST DATE MUST HAVE AT MOST 6 DIGITS: YYYYPP"});
+            continue;
+        }
 
         s.START_YEAR = date / 100;
         s.START_PERIOD = date - 100 * s.START_YEAR;

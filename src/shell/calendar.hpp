@@ -9,14 +9,24 @@
 
 namespace velta {
 
-// The date code of observation T. A code between 2000 and 190000 has 190000 added.
+// The highest frequency: the graph file carries it in 16 bits.
+inline constexpr int MAX_FREQ = 32767;
+// Observation indices from date codes are held within +-OBS_INDEX_LIMIT: far outside
+// the data either way, and the sum or difference of two never overflows an int.
+inline constexpr int OBS_INDEX_LIMIT = 100000000;
+
+// The date code of observation T, with periods counted by floor division, so that
+// observations before the first have real periods. A code between 2000 and 190000 has
+// 190000 added.
 int OBS_TO_DATE(Session& s, int T);
-// The observation index of CODE; a two-digit-year code is rewritten in CODE as 19YYPP
-// (dated data only). No range check: the caller tests the index.
+// The observation index of CODE, held within +-OBS_INDEX_LIMIT; a two-digit-year code
+// is rewritten in CODE as 19YYPP (dated data only). No other range check: the caller
+// tests the index.
 int DATE_TO_OBS(Session& s, int& CODE);
 
 // The start-up dialog: sets FREQ, START_YEAR and START_PERIOD, and NOBS = 1, NS = 1,
-// NF = 2. Unreadable text, a blank field or a frequency below 1 shows the dialog again.
+// NF = 2. Unreadable text or a blank field shows the dialog again; so does a frequency
+// outside 1..MAX_FREQ or a first date of more than 6 digits, with a message.
 void ASK_FREQ_START(Session& s);
 
 // The sample as two date codes, proposed from NS and NF; returned as typed (not

@@ -63,9 +63,11 @@ std::string new_ols(const std::string& from, const std::string& to, const std::s
 TEST(RegressionMenu, EntryGuardAndLeavingTheMenu) {
     {
         Quarterly f("");
-        f.s.NVAR = 71;  // fewer than ten columns free
+        f.s.NVAR = 71;  // fewer than ten columns free: refused, and said why
         f.run();
         EXPECT_EQ(f.shown("regression"), 0);
+        EXPECT_NE(f.out.str().find("THE REGRESSION NEEDS 10 FREE COLUMNS"), std::string::npos);
+        EXPECT_NE(f.out.str().find("WITH 71 VARIABLES HELD ONLY  9 ARE FREE"), std::string::npos);
     }
     {
         Quarterly f("!cancel\n");

@@ -1,6 +1,9 @@
 // Date codes, the start-up calendar dialog and the sample dialog.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "shell/calendar.hpp"
 #include "shell_fixture.hpp"
 
@@ -15,7 +18,14 @@ TEST(Calendar, ObsToDateAndBack) {
     } cases[] = {
         {4, 1965, 1, 1, 196501},
         {4, 1965, 1, 5, 196601},
-        {4, 1965, 1, 0, 196500},     // before the first observation
+        // before the first observation, periods by floor division: never period 0
+        {4, 1965, 1, 0, 196404},
+        {4, 1965, 1, -3, 196401},
+        {4, 1965, 1, -4, 196304},
+        {4, 1901, 1, 0, 190004},
+        {12, 1990, 1, 0, 198912},
+        {1, 1950, 1, 0, 194901},
+        {4, 1965, 3, -10, 196204},
         {4, 1965, 3, 3, 196601},
         {12, 1990, 12, 2, 199101},
         {1, 1950, 1, 51, 200001},
@@ -58,6 +68,30 @@ TEST(Calendar, RoundTripOverTheWholeDataSet) {
             int code = OBS_TO_DATE(f.s, t);
             ASSERT_EQ(DATE_TO_OBS(f.s, code), t) << freq << " " << t;
         }
+    }
+}
+
+TEST(Calendar, ObservationsBeforeTheFirstRoundTripAndIndicesStayBounded) {
+    for (int freq : {1, 4, 12, 100}) {
+        ShellFixture f;
+        f.calendar(freq, 1950, 1);
+        for (int t = -3 * freq; t <= 1; ++t) {
+            int code = OBS_TO_DATE(f.s, t);
+            if (freq != 100) {
+                EXPECT_GE(code % 100, 1) << freq << " " << t;
+            }
+            ASSERT_EQ(DATE_TO_OBS(f.s, code), t) << freq << " " << t;
+        }
+    }
+    ShellFixture f;
+    f.calendar(4, 1965, 1);
+    int code = 196500;  // a typed period 0 still counts back from the first period
+    EXPECT_EQ(DATE_TO_OBS(f.s, code), 0);
+    f.calendar(MAX_FREQ, 1900, 1);
+    for (int c : {INT_MAX, INT_MIN, 999999, -99999}) {
+        code = c;
+        const int t = DATE_TO_OBS(f.s, code);
+        EXPECT_LE(std::abs(t), OBS_INDEX_LIMIT) << c;
     }
 }
 
@@ -109,6 +143,30 @@ TEST(Calendar, StartUpRefusalExplainsItself) {
     EXPECT_NE(f.out.str().find("THE FREQUENCY MUST BE 1 OR MORE"), std::string::npos);
     // The dialog comes back with its first proposals, not the refused text.
     EXPECT_NE(f.out.str().rfind("[   4]"), f.out.str().find("[   4]"));
+
+    // Frequencies no graph can carry and first dates that do not fit the date fields.
+    struct Case {
+        const char* input;
+        const char* says;
+    } cases[] = {
+        {"32768\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 32767"},
+        {"2147483647\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 32767"},
+        {"4\n2147483647\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
+        {"4\n1000000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
+        {"4\n-100000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
+    };
+    for (const auto& c : cases) {
+        ShellFixture g(c.input);
+        ASK_FREQ_START(g.s);
+        EXPECT_NE(g.out.str().find(c.says), std::string::npos) << c.input;
+        EXPECT_EQ(g.shown("define dates and frequency"), 2) << c.input;
+        EXPECT_EQ(g.s.FREQ, 4);
+        EXPECT_EQ(g.s.START_YEAR, 1963);
+    }
+    ShellFixture top("32767\n999999\n");  // the largest that are taken
+    ASK_FREQ_START(top.s);
+    EXPECT_EQ(top.s.FREQ, 32767);
+    EXPECT_EQ(top.s.START_YEAR, 9999);
 }
 
 TEST(Calendar, SampleDialog) {
@@ -123,7 +181,7 @@ TEST(Calendar, SampleDialog) {
         {0, 2, "\n\n", "[196501]", "[196502]", 196501, 196502, 1},      // NS outside 1..1999
         {2000, 2, "\n\n", "[196501]", "[196502]", 196501, 196502, 1},
         {5, 2500, "\n\n", "[196601]", "[246404]", 196601, 246404, 1},   // NF above 2000: obs 2000
-        {1, 0, "\n\n", "[196501]", "[196500]", 196501, 196500, 1},      // NF 0 proposes obs 0
+        {1, 0, "\n\n", "[196501]", "[196404]", 196501, 196404, 1},      // NF 0 proposes obs 0
         {1, 2, "1965011\n\n", "", "", 196501, 196502, 1},               // first 6 characters
         {1, 2, "6301  \n  6302\n", "", "", 6301, 6302, 1},              // blanks count as nothing
         {1, 2, "!clear\n!clear\n", "", "", 0, 0, 1},                    // empty reads as 0
