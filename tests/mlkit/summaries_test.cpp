@@ -77,3 +77,44 @@ TEST_F(Summaries, AutocorrelationsNeedSixteenObservations) {
 
 }  // namespace
 }  // namespace velta::testing
+
+namespace velta::testing {
+namespace {
+
+// The series of the reference script (an AR(1) of e(t) = ((t * 7919) mod 2003) / 2003
+// - 0.5), observations 7..23, and its square as the squared scaled residuals.
+// The blocks are golden text, checked line by line against the layout of each use;
+// their numbers are checked against statsmodels and scipy in reference_test.cpp.
+TEST_F(Summaries, EveryUseWritesItsBlock) {
+    Array1<double> x(400), sq(400);
+    double prev = 0.0;
+    for (long t = 1; t <= 400; ++t) {
+        prev = 0.6 * prev + (static_cast<double>((t * 7919) % 2003) / 2003.0 - 0.5);
+        x(t) = prev;
+        sq(t) = prev * prev;
+    }
+    const struct {
+        SummaryUse use;
+        const char* file;
+    } uses[] = {
+        {SummaryUse::GarchFinal, "garch_final"},         {SummaryUse::GarchSmoother, "garch_smoother"},
+        {SummaryUse::TvpFinal, "tvp_final"},             {SummaryUse::TvpSmoother, "tvp_smoother"},
+        {SummaryUse::StateSpaceFinal, "ss_final"},       {SummaryUse::StateSpaceSmoother, "ss_smoother"},
+    };
+    SummaryExtras extras;
+    extras.first = 0.0123456;
+    extras.second = 17.25;
+    extras.series = 2;
+    extras.squared_scaled = sq.view();
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.file);
+        const std::string before = results_file();
+        residual_summary(s, u.use, x.view(), 7, 23, extras);
+        const std::string block = results_file().substr(before.size());
+        const std::string path = test_path(std::string("fixtures/mlkit/summary_") + u.file + ".txt");
+        EXPECT_EQ(block, slurp(path));
+    }
+}
+
+}  // namespace
+}  // namespace velta::testing
