@@ -104,15 +104,35 @@ void ASK_TWO_INTEGERS(Session& s, std::string_view TITLE, int N, int& V1, int& V
     }
 }
 
+// A field that holds exactly one number: "abc" holds none, and "2,5" or "-4 7" hold two
+// (a comma separates values), so neither is taken for what it does not say.
+bool one_number(std::string_view field, double& v) {
+    double first = v, second = 0.0;
+    if (read_double_from(field, first) != ReadStatus::ok) return false;
+    const double value = first;
+    if (read_free(field, {first, second}) == ReadStatus::ok) return false;
+    v = value;
+    return true;
+}
+
 void ASK_REAL(Session& s, std::string_view TITLE, int N, double& VALUE) {
     s.FILE_NAME = free_record(VALUE);
-    auto typed = run_value_dialog(s, TITLE, N, s.FILE_NAME.trimmed(), false);
-    if (!typed) {
-        VALUE = 0.0;
-        return;
+    std::string shown = s.FILE_NAME.trimmed();
+    for (;;) {
+        auto typed = run_value_dialog(s, TITLE, N, shown, false);
+        if (!typed) {
+            VALUE = 0.0;
+            return;
+        }
+        double v = VALUE;
+        if (one_number(through_file_name(s, *typed), v)) {
+            VALUE = v;
+            return;
+        }
+        show_message_keeping_prompts(s, TITLE, {"NOT ONE NUMBER: " + trim(*typed), "TYPE ONE NUMBER, WITH A POINT FOR DECIMALS,",
+                                "eg. 2.5 OR -1.2E3; A BLANK FIELD GIVES 0"});
+        shown = trim(*typed);
     }
-    double v = VALUE;
-    VALUE = read_double_from(through_file_name(s, *typed), v) == ReadStatus::ok ? v : 0.0;
 }
 
 void ask_text(Session& s, std::string_view TITLE, int N, std::string& ANSWER, std::size_t length) {

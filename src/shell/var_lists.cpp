@@ -152,14 +152,14 @@ bool list_line_taken(Session& s, std::string_view title, int COUNT, const Array1
         for (int i = 1; i <= std::min(COUNT, MAX_PARSED); ++i)
             if (LAGS(i) != 0) lagged += " " + NAMES(i).trimmed() + "(" + std::to_string(LAGS(i)) + ")";
         if (!lagged.empty()) {
-            show_message(s, title, {"THIS LIST TAKES NO LAGS:" + lagged, "NOTHING OF THE LINE WAS TAKEN",
+            show_message_keeping_prompts(s, title, {"THIS LIST TAKES NO LAGS:" + lagged, "NOTHING OF THE LINE WAS TAKEN",
                                     "A LAGGED SERIES CAN BE MADE WITH Data/Transform (LAG)",
                                     "AND ADDED UNDER ITS OWN NAME"});
             return false;
         }
     }
     if (!rest.empty())
-        show_message(s, title, {"ONE LINE TAKES AT MOST " + std::to_string(MAX_PARSED) + " NAMES; NOT TAKEN:", rest,
+        show_message_keeping_prompts(s, title, {"ONE LINE TAKES AT MOST " + std::to_string(MAX_PARSED) + " NAMES; NOT TAKEN:", rest,
                                 "TYPE THEM AGAIN ON A NEW LINE"});
     return true;
 }

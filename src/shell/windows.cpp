@@ -96,6 +96,12 @@ void show_message(Session& s, std::string_view title, const std::vector<std::str
     SHOW_MESSAGE(s, title, n);
 }
 
+void show_message_keeping_prompts(Session& s, std::string_view title, const std::vector<std::string>& lines) {
+    const auto prompts = s.PROMPT_LINES;
+    show_message(s, title, lines);
+    s.PROMPT_LINES = prompts;
+}
+
 std::vector<std::string> file_not_opened_lines(std::string_view name, RecordFile::OpenError why,
                                                std::string_view indent) {
     const char* what = why == RecordFile::OpenError::not_found     ? "FILE NOT FOUND:"

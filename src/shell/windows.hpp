@@ -39,6 +39,9 @@ void trace(Session& s, std::string_view line);
 void SHOW_MESSAGE(Session& s, std::string_view TITLE, int N);
 // Fills PROMPT_LINES with `lines` (each cut to 60 characters, at most 11) and shows them.
 void show_message(Session& s, std::string_view title, const std::vector<std::string>& lines);
+// show_message in the middle of a question that is asked again: PROMPT_LINES are given
+// back as they were.
+void show_message_keeping_prompts(Session& s, std::string_view title, const std::vector<std::string>& lines);
 
 // The lines that say why a file did not open for reading ("FILE NOT FOUND:" or why it
 // cannot be read, then its name in pieces of a message line), each after `indent`.

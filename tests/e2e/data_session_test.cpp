@@ -58,5 +58,21 @@ TEST(DataSession, TheDataItemsThatAreBuiltAndTheOthers) {
         << listing;
 }
 
+TEST(DataSession, ATypedValueThatIsNotOneNumberIsAskedAgain) {
+    // by Hand: "abc" for the first value, then 1; Change: "2,5" for the second, then 2.5.
+    auto r = run_velta(fresh_dir("e2e-values"), "\n4\n196501\n21\nX\n196501\n196502\nabc\n1\n2\n\n"
+                                                "22\nX\n196502\n196502\n2,5\n2.5\n1\n\n23\n1\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t abc = r.out.find("NOT ONE NUMBER: abc");
+    ASSERT_NE(abc, std::string::npos);
+    // the same question again, with its own prompts and the text as typed
+    EXPECT_NE(r.out.find("  ENTER DATA FOR PERIOD   196501\n  [abc]\n", abc), std::string::npos) << r.out;
+    const std::size_t comma = r.out.find("NOT ONE NUMBER: 2,5");
+    ASSERT_NE(comma, std::string::npos);
+    EXPECT_NE(r.out.find("  196502  DATA  =       2.000\n  [2,5]\n", comma), std::string::npos) << r.out;
+    const std::string listing = without_cr(slurp(r.dir / "velta.out"));
+    EXPECT_NE(listing.find("     1.00000    \n     2.50000    \n"), std::string::npos) << listing;
+}
+
 }  // namespace
 }  // namespace velta

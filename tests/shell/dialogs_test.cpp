@@ -86,16 +86,24 @@ TEST(ValueDialogs, AskReal) {
         {1.5, "\n", 1.5},
         {1.5, "2.25\n", 2.25},
         {1.5, "1D-3\n", 0.001},
-        {1.5, "-4 7\n", -4.0},
-        {1.5, "x\n", 0.0},
         {1.5, "!close\n", 0.0},
         {1.5, "!clear\n", 0.0},
+        // what does not read as one number is refused and asked again, shown as typed
+        {1.5, "x\n2\n", 2.0},
+        {1.5, "2,5\n2.5\n", 2.5},
+        {1.5, "-4 7\n!clear\n", 0.0},
+        {1.5, "1.5.2\n\n!close\n", 0.0},
     };
     for (const auto& c : cases) {
         ShellFixture f(c.input);
         double v = c.value;
         ASK_REAL(f.s, "value", 0, v);
         EXPECT_EQ(v, c.result) << c.input;
+        const std::string typed = c.input;
+        const std::string first = typed.substr(0, typed.find('\n'));
+        const bool refused = typed.find('\n') + 1 < typed.size();
+        EXPECT_EQ(f.out.str().find("NOT ONE NUMBER: " + first) != std::string::npos, refused) << c.input;
+        if (refused) EXPECT_NE(f.out.str().find("[" + first + "]"), std::string::npos) << c.input;
     }
     ShellFixture f("!vars\n\n");  // ASK_REAL has no "vars" button
     double v = 1.5;
