@@ -1,5 +1,7 @@
 #include "matrix/calculator.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "core/edit.hpp"
@@ -167,6 +169,23 @@ Outcome made(int rows, int cols) { return {rows, cols, {}}; }
 constexpr std::string_view NOT_SQUARE = " MATRIX IS NOT SQUARE";
 constexpr std::string_view NOT_CONFORMABLE = "MATRICIES ARE NOT CONFORMABLE";
 
+// The symmetric eigenproblem reads one triangle only, so a matrix that is not symmetric
+// would get the eigenvalues of another matrix. Symmetric means every pair of mirrored
+// elements differs by at most SYMMETRY_TOLERANCE times the largest magnitude in the
+// matrix: far above the rounding of a product or an inverse of a symmetric matrix
+// (a few units of 1e-16 times its condition), far below any typed asymmetry.
+constexpr double SYMMETRY_TOLERANCE = 1.0e-8;
+
+bool symmetric_within_tolerance(Mat1<const double> A, int n) {
+    double largest = 0.0;
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) largest = std::max(largest, std::fabs(A(i, j)));
+    for (int j = 2; j <= n; ++j)
+        for (int i = 1; i < j; ++i)
+            if (!(std::fabs(A(i, j) - A(j, i)) <= SYMMETRY_TOLERANCE * largest)) return false;
+    return true;
+}
+
 Outcome compute(Session& s, MatrixCalculator& c, Op op, std::string_view name, const Sizes& z) {
     auto A = c.first.view(), B = c.second.view(), R = c.result.view();
     const int n = z.r1;
@@ -207,6 +226,11 @@ Outcome compute(Session& s, MatrixCalculator& c, Op op, std::string_view name, c
         return {0, 0, print_report(name, A, z.r1, z.c1)};
     case Op::symmetric_eigen: {
         if (!square) return refuse(s, NOT_SQUARE);
+        if (!symmetric_within_tolerance(A, n)) {
+            show_message(s, TITLE, {"MATRIX IS NOT SYMMETRIC; FOR ITS EIGENVALUES CHOOSE",
+                                    "EIGENVALUES ONLY FOR NON-SYMETRIC MATRIX"});
+            return {};
+        }
         int rotations = 0;  // not reported; a stalled iteration gives the values reached
         cm::JACOBI_EIGEN(s, A, n, LD, c.eigenvalues.view(), R, rotations);
         return {0, 0, symmetric_eigen_report(name, c.eigenvalues.view(), R, n)};

@@ -74,6 +74,7 @@ TEST(MatrixStore, SummaryListsFiveNamesToALine) {
 const std::string A23 = typed("A23", 2, 3, {"1 2 3", "4 5 6"});
 const std::string B32 = typed("B32", 3, 2, {"1 0", "0 1", "2 -1"});
 const std::string C23 = typed("C23", 2, 3, {"10 20 30", "40 50 60"});
+const std::string D22 = typed("D22", 2, 2, {"4 1", "2 3"});  // eigenvalues 5 and 2
 const std::string S22 = typed("S22", 2, 2, {"4 2", "2 3"});
 
 TEST(MatrixCalculator, OperationsStoreTheirResultsUnderTheNewName) {
@@ -114,6 +115,14 @@ TEST(MatrixCalculator, GeneralEigenvaluesLeaveTheStoredMatrixAlone) {
     EXPECT_EQ(out[3], "          0.0000              1.0000    ");
 }
 
+TEST(MatrixCalculator, SymmetricWithinRoundingIsTakenByTheSymmetricOption) {
+    CalculatorFixture f;
+    f.run(enter({typed("S", 2, 2, {"2 1", "1.000000000001 2"}), D22}) + eigen(1, {"S"}) + eigen(2, {"D22"}));
+    EXPECT_EQ(count(f.out.str(), "NOT SYMMETRIC"), 0);
+    EXPECT_EQ(count(f.out.str(), "ARE (BY COLUMNS)"), 1);  // the symmetric report, of S
+    EXPECT_EQ(count(f.out.str(), "IMAGINARY"), 1);         // the general one, of D22
+}
+
 TEST(MatrixCalculator, RefusalsLeaveTheStoreAsItWas) {
     struct Case {
         std::string answers;
@@ -127,6 +136,7 @@ TEST(MatrixCalculator, RefusalsLeaveTheStoreAsItWas) {
         {algebra(4, {"A23"}), " MATRIX IS NOT SQUARE", 0},
         {eigen(1, {"A23"}), " MATRIX IS NOT SQUARE", 0},
         {eigen(2, {"A23"}), " MATRIX IS NOT SQUARE", 0},
+        {eigen(1, {"D22"}), "MATRIX IS NOT SYMMETRIC; FOR ITS EIGENVALUES CHOOSE", 0},
         {algebra(1, {"NONE"}), "INVALID VARIABLE NAME; TRANSFORMATION ABANDONED", 0},
         {algebra(1, {"a23"}), "INVALID VARIABLE NAME; TRANSFORMATION ABANDONED", 0},  // case counts
         {algebra(1, {"!clear"}), "INVALID VARIABLE NAME; TRANSFORMATION ABANDONED", 0},
@@ -135,8 +145,8 @@ TEST(MatrixCalculator, RefusalsLeaveTheStoreAsItWas) {
     };
     for (const auto& c : cases) {
         CalculatorFixture f;
-        f.run(enter({A23, B32, C23}) + c.answers);
-        EXPECT_EQ(f.store().MAT_COUNT, 3) << c.answers;
+        f.run(enter({A23, B32, C23, D22}) + c.answers);
+        EXPECT_EQ(f.store().MAT_COUNT, 4) << c.answers;
         EXPECT_EQ(count(f.out.str(), "\n  " + c.message + "\n"), 1) << c.answers;
         EXPECT_EQ(count(f.out.str(), "INPUT THE NAME OF THE NEW MATRIX\n  ["), c.new_name_questions) << c.answers;
         EXPECT_TRUE(f.output().empty()) << c.answers;
