@@ -38,7 +38,7 @@ AuxTestResult run_auxiliary(Session& s, int L, int t0, int lagged, int C, int P)
     if (std::trunc(W(1, 1)) != static_cast<double>(a.n)) a.tss = W(L, L);
     for (int p = 2; p <= L - 1; ++p) regression_ls::SWEEP_PIVOT(s, W, p, L);
     a.ran = true;
-    a.rss = W(L, L);
+    a.rss = swept_rss(W(L, L));
     a.r2 = 1.0 - a.rss / a.tss;
     a.nr2 = a.n * a.r2;
     a.D2 = a.n - C - P;

@@ -38,6 +38,11 @@ inline constexpr LeastSquaresPolicy tvp{"DANGER", true, true};
 // combination of the ones swept before it.
 inline constexpr double SINGULAR_FRACTION = 1.0e-12;
 
+// The residual sum of squares that a sweep leaves in the last diagonal element of its
+// block. An exact fit leaves rounding noise there, which may fall below zero and would
+// give NaN standard errors and negative variances; it is 0.
+inline double swept_rss(double v) { return v < 0.0 ? 0.0 : v; }
+
 // SWEPT_MOM(i, j), i, j = 1..N := sum over t = NS..NF of value(i, t) value(j, t), where
 // value(i, t) = DATA_X(REG_VAR(i), t + REG_LAG(i)). Nothing outside the leading N x N
 // block is touched. Before any value is read the list is checked: N outside 1..60, a
@@ -54,7 +59,7 @@ void SWEEP_PIVOT(Session& s, Mat1<double> A, int KP, int N);
 // TSS := SWEPT_MOM(K+1, K+1); sweeps SWEPT_MOM on pivots 1..K (K = NREG, pivot 1 even
 // when K is 0), resetting TSS after pivot 1 as the regression defines. Afterwards the
 // leading K x K block holds (X'X)^-1, column K+1 the coefficients, row K+1 their
-// negatives, and (K+1, K+1) the residual sum of squares.
+// negatives, and (K+1, K+1) the residual sum of squares (swept_rss: never below 0).
 void OLS_SWEEP(Session& s, const LeastSquaresPolicy& policy);
 
 // The coefficient table of the swept regression to the output and results files; sets

@@ -176,12 +176,11 @@ int re_estimate(Session& s, RegressionState& r, RecursiveState& rs, int T0, int 
         const double rss = s.SWEPT_MOM(K + 1, K + 1);
         int d = (T - s.NS + 1) - K;
         if (d <= 0) d = 1;
-        // An exact fit (T - NS + 1 = K) can leave a sum of squares rounded below zero;
-        // its standard errors are then 0, not NaN, so that the bands can be drawn.
-        const double rss_se = std::max(rss, 0.0);
+        // An exact fit (T - NS + 1 = K) has rss 0 (OLS_SWEEP never leaves it below zero):
+        // its standard errors are 0, not NaN, so that the bands can be drawn.
         for (int i = 1; i <= K; ++i) {
             rs.REC_COEF(j, i) = s.SWEPT_MOM(i, K + 1);
-            rs.REC_SE(j, i) = std::sqrt(rss_se * s.SWEPT_MOM(i, i) / d);
+            rs.REC_SE(j, i) = std::sqrt(rss * s.SWEPT_MOM(i, i) / d);
         }
         if (T == first) rs.RSS_START = rss;
         if (T < T1) rs.REC_RESID(T + 1) = recursive_residual(s, T, A, B);

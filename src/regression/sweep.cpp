@@ -66,6 +66,7 @@ void OLS_SWEEP(Session& s, const LeastSquaresPolicy& policy) {
         if (c != static_cast<double>(s.NF - s.NS + 1)) s.TSS = M(K1, K1);
         for (int p = 2; p <= K; ++p) sweep(p);
     }
+    if (K >= 1) M(K1, K1) = swept_rss(M(K1, K1));
 }
 
 }  // namespace velta

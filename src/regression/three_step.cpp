@@ -95,7 +95,7 @@ void THREE_STEP_CORRECTION(Session& s, int K1, Vec1<const double> COEF, Vec1<con
     for (int kp = 1; kp <= K1; ++kp) regression_ls::SWEEP_PIVOT(s, M, kp, order);
 
     write_heading(s);
-    const double R = M(order, order);
+    const double R = swept_rss(M(order, order));
     const double df = s.NF - s.NS + 1 - K1;
     for (int j = 1; j <= K1; ++j) {
         const double se = std::sqrt(R * M(j, j) / df);

@@ -94,7 +94,7 @@ DickeyFullerFit dickey_fuller_regression(Session& s, int P) {
     f.n = s.NF - s.NS - P;
     f.b = s.WORK_MOM(2, M);
     f.a = s.WORK_MOM(1, M);
-    f.rss = s.WORK_MOM(M, M);
+    f.rss = swept_rss(s.WORK_MOM(M, M));
     f.c = s.WORK_MOM(2, 2);
     f.t = f.b / std::sqrt(f.rss * f.c / (f.n - K));
     return f;

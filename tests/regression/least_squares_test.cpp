@@ -212,6 +212,39 @@ TEST(OlsSweep, ASingularListAbandonsInTheRegressionCopyOnly) {
     }
 }
 
+// A degree-5 polynomial fitted exactly: the swept residual sum of squares is rounding
+// noise, which falls below zero for some polynomials. Every copy reports 0 for it and
+// for the standard errors, never NaN.
+TEST(OlsSweep, AnExactFitHasResidualSumOfSquaresAndStandardErrorsZero) {
+    const LeastSquaresPolicy* copies[] = {&ls_policy::regression, &ls_policy::garch, &ls_policy::tvp};
+    for (const LeastSquaresPolicy* policy : copies) {
+        RegressionFixture f;
+        std::vector<std::vector<double>> powers(6);
+        std::vector<double> y;
+        for (int t = 1; t <= 20; ++t) {  // y = 1 + t + ... + t^5 (swept rss about -0.2E-02)
+            double x = 1.0, sum = 0.0;
+            for (auto& p : powers) {
+                p.push_back(x);
+                sum += x;
+                x *= t;
+            }
+            y.push_back(sum);
+        }
+        for (int k = 1; k <= 5; ++k) f.add_series("P" + std::to_string(k), powers[static_cast<std::size_t>(k)]);
+        f.add_series("Y", y);
+        f.set_equation("Y", {{"CNST", 0}, {"P1", 0}, {"P2", 0}, {"P3", 0}, {"P4", 0}, {"P5", 0}}, 1, 20);
+        REG_MOMENTS(f.s, *policy, 7);
+        OLS_SWEEP(f.s, *policy);
+        EXPECT_GE(f.s.SWEPT_MOM(7, 7), 0.0) << policy->warning_title;
+        EXPECT_LT(f.s.SWEPT_MOM(7, 7), 1e-6 * f.s.TSS);
+        OLS_TABLE(f.s, *policy);
+        EXPECT_GE(f.s.SER, 0.0);
+        const std::string out = f.out.str();
+        EXPECT_EQ(out.find("NaN"), std::string::npos) << out;
+        EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+    }
+}
+
 TEST(OlsTable, ModelCopiesEndWithStandardErrorAndRsq) {
     RegressionFixture f;
     five_points(f);
