@@ -12,12 +12,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <filesystem>
 
+#include "core/session.hpp"
 #include "driver.hpp"
 #include "platform/qt/dialog_form.hpp"
 #include "platform/qt/qt_kit.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/var_lists.hpp"
 #include "widgets.hpp"
 
 namespace velta {
@@ -179,6 +183,82 @@ TEST(QtDialog, PlacementCodesRowsAndPosition) {
     });
     k.kit.DIALOG_BOX(first, "first", 0.25, 0.25, 100);
     EXPECT_EQ(d2.failure(), "");
+}
+
+// No two items of a dialog cover each other, and every line of a list box has a row
+// of its own, higher than the font.
+void expect_laid_out_apart(DialogForm* f) {
+    std::vector<QWidget*> widgets;
+    for (std::size_t i = 0; QWidget* w = f->item_widget(i); ++i) widgets.push_back(w);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        EXPECT_TRUE(f->rect().contains(widgets[i]->geometry())) << "item " << i << " inside the dialog";
+        for (std::size_t j = i + 1; j < widgets.size(); ++j)
+            EXPECT_FALSE(widgets[i]->geometry().intersects(widgets[j]->geometry())) << "items " << i << " and " << j;
+        auto* l = dynamic_cast<QListWidget*>(widgets[i]);
+        if (!l) continue;
+        const int font_height = l->fontMetrics().height();
+        for (int row = 0; row < l->count(); ++row) {
+            const QRect r = l->visualItemRect(l->item(row));
+            EXPECT_GE(r.height(), font_height + 2) << "row " << row << " of list " << i;
+            if (row > 0) EXPECT_GE(r.top(), l->visualItemRect(l->item(row - 1)).bottom()) << "row " << row;
+        }
+    }
+}
+
+TEST(QtDialog, TheVariableListDialogIsLaidOutWithoutOverlaps) {
+    // As the program shows it: the caller's list beside all the variables, each labelled
+    // below, the typed line, OK and help, the prompts.
+    for (int nvar : {0, 5, 30}) {
+        SCOPED_TRACE(nvar);
+        Kit k;
+        Session s(k.kit);
+        s.NVAR = nvar;
+        for (int v = 1; v <= nvar; ++v) s.VAR_NAMES(v) = "VAR" + std::to_string(v);
+        s.PROMPT_LINES(1) = "YOU MAY NOW EITHER ADD OR DELETE (DEL) VARIABLES";
+        s.PROMPT_LINES(2) = "EG <ADD VAR1 VAR2...>, <ENTER> TO FINISH";
+        Array1<int> list(MAXLIST, 0);
+        for (int i = 1; i <= std::min(nvar, 4); ++i) list(i) = i;
+        Driver d;
+        d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
+            expect_laid_out_apart(f);
+            auto lists = f->findChildren<QListWidget*>();
+            ASSERT_EQ(lists.size(), 2);
+            for (QLabel* label : f->findChildren<QLabel*>()) {
+                for (QListWidget* l : lists)
+                    if (label->text().endsWith("vars.") && label->geometry().left() == l->geometry().left())
+                        EXPECT_GT(label->geometry().top(), l->geometry().bottom()) << "labelled below";
+            }
+            click(button(f, "OK"));
+        });
+        std::string command;
+        FixedText<35> line;
+        EDIT_VAR_LIST(s, "DISPLAY DATA", 2, command, line, list.view(), std::min(nvar, 4));
+        EXPECT_EQ(d.failure(), "");
+    }
+}
+
+TEST(QtDialog, AMenuShowsEveryLineItsHeightWasMeantFor) {
+    // The menu dialog gives its list box 8 units per line: each shows in a full row,
+    // with no scrolling, and the buttons below stay clear of it.
+    for (int n : {2, 6, 11}) {
+        SCOPED_TRACE(n);
+        Kit k;
+        Session s(k.kit);
+        for (int i = 1; i <= n; ++i) s.PROMPT_LINES(i) = "choice number " + std::to_string(i);
+        Driver d;
+        d.then<DialogForm>("menu", [n](DialogForm* f) {
+            expect_laid_out_apart(f);
+            auto* l = dynamic_cast<QListWidget*>(f->item_widget(0));
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->count(), n);
+            EXPECT_EQ(l->verticalScrollBar()->maximum(), 0) << "no scrolling";
+            EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->item(n - 1))));
+            click(button(f, "OK"));
+        });
+        int choice = 1;
+        CHOOSE_LINE(s, n, choice, "menu");
+        EXPECT_EQ(d.failure(), "");
+    }
 }
 
 TEST(QtDialog, ModelessListStaysUntilItsCancelButton) {
