@@ -10,7 +10,11 @@
 // - y alone: that height, in the current column; x alone: that x on a new row.
 // A dialog unit is a quarter of the font's average letter width across and an eighth
 // of its height down, so layouts keep their proportions with any font. Static texts
-// widen to show their whole text.
+// widen to show their whole text; a list box's height counts lines of 8 units, each
+// shown as a full row a little higher than the font. Items that would then cover one
+// another are moved apart: an item without a width ends short of the next one on its
+// row, and from the top down an item (with the items right of it) moves below any
+// item it would touch.
 #pragma once
 
 #include <QDialog>
