@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "driver.hpp"
 #include "platform/qt/drawing_view.hpp"
@@ -145,6 +148,30 @@ TEST(QtGraph, TextFontsCentringAndNextLine) {
     EXPECT_NEAR(left.left(), 0.1 * W, 3) << "left-aligned text starts at x";
 }
 
+TEST(QtGraph, PaddedTextKeepsItsColumnsAtEverySize) {
+    // A fixed-pitch line of 100 columns, as the graphs pad their date labels: "A" at
+    // column 0, "B" centred at column 50, "C" in the last column. Each stays at its
+    // column whatever the window's shape; the last one is never cut off.
+    Kit k;
+    WindowId w = k.kit.create_window("columns", 0, 0, 0.5, 0.5);
+    k.kit.WRITE_TEXT(w, "A" + std::string(49, ' ') + "B" + std::string(48, ' ') + "C", 0.0, 0.5, RED, TEXT_LEFT);
+    for (auto [W, H] : {std::pair{720, 570}, std::pair{1400, 500}, std::pair{500, 900}, std::pair{2000, 1500}}) {
+        SCOPED_TRACE(::testing::Message() << W << "x" << H);
+        const QImage img = shot(k.kit, w, W, H);
+        auto part = [&](int x0, int x1) {
+            QImage strip = img.copy(x0, 0, x1 - x0, H);
+            return box_of(strip, Qt::red).translated(x0, 0);
+        };
+        const QRect a = part(0, W / 4), b = part(W / 4, 3 * W / 4), c = part(3 * W / 4, W);
+        ASSERT_FALSE(a.isNull() || b.isNull() || c.isNull());
+        EXPECT_LT(a.left(), 0.02 * W) << "the first part starts at the origin";
+        EXPECT_NEAR(b.center().x(), 0.505 * W, 0.015 * W) << "centred on its column";
+        EXPECT_NEAR(c.center().x(), 0.995 * W, 0.015 * W);
+        EXPECT_LT(c.right(), W - 1) << "whole";
+        EXPECT_LT(a.height(), 0.05 * H + 4) << "letters no higher than the drawing allows";
+    }
+}
+
 TEST(QtGraph, TextWrittenAgainAtOnePlaceCoversTheOld) {
     // The progress bar: the turning glyph is written over and over at one place, and
     // the window shows what it would show had only the last one been written.
@@ -184,6 +211,7 @@ TEST(QtPrint, PrintsTheDrawingToAPdfFileOrNothingWhenCancelled) {
     std::filesystem::remove(pdf);
     Driver d;
     d.then<QPrintDialog>("print last graph", [&](QPrintDialog* p) {
+        EXPECT_EQ(p->printer()->pageLayout().orientation(), QPageLayout::Landscape) << "a graph is wider than high";
         auto* printers = p->findChild<QComboBox*>("printers");
         ASSERT_NE(printers, nullptr);
         const int to_file = printers->findText("Print to File (PDF)");
@@ -205,6 +233,10 @@ TEST(QtPrint, PrintsTheDrawingToAPdfFileOrNothingWhenCancelled) {
     f.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+    const std::string body((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(body, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
+    EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << "the page is printed in landscape";
     std::filesystem::remove(pdf);
 
     Driver cancel;

@@ -212,6 +212,38 @@ TEST(QtMainWindow, BannerAndPictureBox) {
         << "the picture keeps its proportions inside the white box";
 }
 
+TEST(QtMainWindow, NewWindowsLeaveTheMenuBarInView) {
+    // Results and help windows, graph and message windows and the variable list are
+    // placed by portions of the screen, several at its top edge: all open below the
+    // main window's menu bar, and graph windows at a readable size.
+    Kit k;
+    Program p(k.kit);
+    const QMenuBar* bar = p.window->menuBar();
+    const int below_menus = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    const std::filesystem::path file = testing::temp_path("results.txt");
+    std::ofstream(file) << "RESULTS\n";
+    DialogItem list = item(ITEM_LIST, "", {}, 0, NO_POS, NO_POS, 60, 100);
+    list.lines = {"GDP"};
+    std::vector<DialogItem> items = {list, item(ITEM_CANCEL, "")};
+    const WindowId windows[] = {
+        k.kit.open_text_window("REGRESSION RESULTS", file.string(), 0.0, 0.0, 0.9, 0.8),
+        k.kit.create_window("VELTA help", 0.0, 0.0, 0.9, 0.8),
+        k.kit.create_window("graph", 0.75, 0.75, 0.25, 0.25),
+        k.kit.open_modeless_dialog(items, "existing vars.", 0.98, 0.0, 70),
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (WindowId w : windows) {
+        QWidget* top = k.kit.widget(w);
+        ASSERT_NE(top, nullptr);
+        SCOPED_TRACE(top->windowTitle().toStdString());
+        EXPECT_GE(top->frameGeometry().top(), below_menus);
+        EXPECT_TRUE(screen.contains(top->frameGeometry())) << "on the screen";
+    }
+    EXPECT_GE(k.kit.widget(windows[2])->width(), 720);
+    EXPECT_GE(k.kit.widget(windows[2])->height(), 570);
+    std::filesystem::remove(file);
+}
+
 TEST(QtMainWindow, TextWindowStaysUsableWhileItsClosePromptWaits) {
     Kit k;
     Program p(k.kit);

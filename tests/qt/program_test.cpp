@@ -136,6 +136,46 @@ void choose(Driver& d, const QString& path) {
     });
 }
 
+// The screen row just below the main window's menu bar.
+int menu_bar_bottom() {
+    const QMenuBar* bar = main_window()->menuBar();
+    return bar->mapToGlobal(QPoint(0, bar->height())).y();
+}
+
+// A series graph as the program draws it, in page units of 12 across and 9.5 up: the
+// frame's bottom edge at 1.75 with ticks at 2, 4.9, 7.7 and 10.5; the date labels'
+// line at 1.5; the first legend name at 2.5, 1.1 over its line at 0.8.
+void expect_graph_labels_in_place(const QImage& img) {
+    const int W = img.width(), H = img.height();
+    auto X = [W](double u) { return u / 12.0 * W; };
+    auto Y = [H](double v) { return (1.0 - v / 9.5) * H; };
+    auto dark = [&](int x, int y) { return near(img.pixel(x, y), Qt::black, 110); };
+
+    // The labels: runs of columns holding text between the frame and the legend.
+    const int top = static_cast<int>(std::ceil(Y(1.5))), bottom = static_cast<int>(Y(1.1)) - 1;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < W; ++x) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; ++y) ink = dark(x, y);
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second <= W / 60) runs.back().second = x;
+        else runs.emplace_back(x, x);
+    }
+    ASSERT_EQ(runs.size(), 4u) << "four date labels apart";
+    const double ticks[] = {2, 4.9, 7.7, 10.5};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR((runs[i].first + runs[i].second) / 2.0, X(ticks[i]), 0.02 * W) << "label " << i << " under its tick";
+    EXPECT_LT(runs.back().second, W - 2) << "the last label is whole";
+
+    // The first legend name stands clear above its line.
+    int name_bottom = -1;
+    for (int y = static_cast<int>(Y(1.1)); y < H; ++y)
+        for (int x = static_cast<int>(X(2.5)); x <= static_cast<int>(X(3.5)); ++x)
+            if (dark(x, y)) name_bottom = y;
+    EXPECT_GT(name_bottom, 0) << "the legend has its name";
+    EXPECT_LT(name_bottom, Y(0.8) - 1) << "the legend line does not strike through its name";
+}
+
 void close_main_window(Driver& d) {
     d.then("close the main window", idle_main_window, [](QWidget* w) { w->close(); });
 }
@@ -390,6 +430,7 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
     d.then<DialogForm>("close results window", [](DialogForm* f) {
         auto* table = find_window<QPlainTextEdit>("TABLE OF DATA");
         ASSERT_NE(table, nullptr);
+        EXPECT_GE(table->frameGeometry().top(), menu_bar_bottom()) << "the menus stay in view";
         const QString text = table->toPlainText();
         EXPECT_TRUE(text.startsWith("DANISH MONEY DEMAND DATA, QUARTERLY")) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains(" 197401 * 11.6326     5.90366    -.618736    0.154736    0.940000E-01"));
@@ -411,8 +452,10 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
     d.then<DialogForm>("continue or print graph", [](DialogForm* f) {
         QWidget* graph = window_titled<qt::DrawingView>("TIME SERIES FOR LRM")();
         ASSERT_NE(graph, nullptr);
-        // Shown at a readable size, as a user would drag it.
-        graph->resize(800, 500);
+        // Opened at a readable size, clear of the menus.
+        EXPECT_GE(graph->width(), 720);
+        EXPECT_GE(graph->height(), 570);
+        EXPECT_GE(graph->frameGeometry().top(), menu_bar_bottom());
         const QImage img = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int blue = 0, red = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -428,7 +471,15 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
         EXPECT_TRUE(texts.contains("LRM") && texts.contains("LRY")) << texts.join('|').toStdString();
         EXPECT_TRUE(texts.filter("197401").size() == 1 && texts.filter("198703").size() == 1)
             << texts.join('|').toStdString();
+        expect_graph_labels_in_place(img);
         screenshot(graph, "graph-window.png");
+        // Dragged wider and lower, and narrower and higher: the labels follow the ticks.
+        for (QSize size : {QSize(1200, 500), QSize(700, 760)}) {
+            SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+            graph->resize(size);
+            expect_graph_labels_in_place(graph->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            if (size.width() == 1200) screenshot(graph, "graph-window-resized.png");
+        }
         click(button(f, "OK"));
     });
     d.then<DialogForm>("GRAPH VARIABLE", [](DialogForm* f) { click(button(f, "OK")); });

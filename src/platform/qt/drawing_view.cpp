@@ -13,30 +13,76 @@
 namespace velta::qt {
 namespace {
 
-// Text before any NEW_FONT: fixed pitch, so that labels padded with blanks line up.
-// Its size follows the width of the area, so that a line of about 100 characters
-// (a graph's date labels) spans it as the positions of the ticks assume; never
-// smaller than 6 points nor larger than 9.
-QFont default_drawing_font(const QRectF& area, const QPaintDevice* device) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const double dpi = device ? device->logicalDpiY() : 96.0;
-    const double px = std::clamp(area.width() / 60.0, 6.0 / 72 * dpi, 9.0 / 72 * dpi);
-    f.setPixelSize(std::max(1, static_cast<int>(px)));
-    return f;
-}
+// A drawing is laid out for an area of 960 x 760 pixels (at 96 dots per inch), where
+// texts take their nominal sizes, as in the console's pictures: without a NEW_FONT a
+// fixed-pitch 12 points, about 100 columns across. Texts grow no larger than that in
+// a larger area and shrink with a smaller one, never below 6 points.
+constexpr double kRefWidth = 960, kRefHeight = 760;
+constexpr double kDefaultPoints = 12, kMinPoints = 6;
 
-QFont font_of(const DrawOp& op) {
+QFont face_of(const DrawOp& op) {
     QFont f(qs(op.face));
     const QString face = qs(op.face).toLower();
     if (face.contains("courier") || face.contains("mono")) f.setStyleHint(QFont::TypeWriter);
     else if (face.contains("times") || face.contains("roman") || face.contains("serif")) f.setStyleHint(QFont::Serif);
     else f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(op.points > 0 ? op.points : 9);
     f.setItalic(op.italic);
     f.setBold(op.bold);
     f.setUnderline(op.underline);
     f.setStrikeOut(op.strikeout);
     return f;
+}
+
+// The font texts are drawn in, and for a fixed-pitch font the width of one column as
+// the drawing's coordinates count it: the nominal advance scaled with the width of
+// the area, whatever size the letters are drawn at. 0 for a proportional font.
+struct TextFont {
+    QFont font;
+    double pitch = 0;
+};
+
+TextFont text_font(QFont nominal, double points, bool fixed, const QRectF& area, double px_scale,
+                   const QPaintDevice* device) {
+    const double sx = area.width() / (kRefWidth * px_scale), sy = area.height() / (kRefHeight * px_scale);
+    nominal.setPointSizeF(points);
+    TextFont t;
+    t.pitch = fixed ? QFontMetricsF(nominal, device).horizontalAdvance(QLatin1Char(' ')) * sx : 0.0;
+    t.font = nominal;
+    t.font.setPointSizeF(std::min(points, std::max(points * std::min(sx, sy), kMinPoints)));
+    return t;
+}
+
+TextFont default_text_font(const QRectF& area, double px_scale, const QPaintDevice* device) {
+    return text_font(QFontDatabase::systemFont(QFontDatabase::FixedFont), kDefaultPoints, true, area, px_scale,
+                     device);
+}
+
+TextFont text_font_of(const DrawOp& op, const QRectF& area, double px_scale, const QPaintDevice* device) {
+    const QFont face = face_of(op);
+    return text_font(face, op.points > 0 ? op.points : kDefaultPoints, QFontInfo(face).fixedPitch(), area, px_scale,
+                     device);
+}
+
+// The parts of a text that stand apart: runs of characters separated by two blanks
+// or more, each with the column it starts at.
+struct Segment {
+    int column = 0;
+    QString text;
+};
+
+std::vector<Segment> segments_of(const QString& s) {
+    std::vector<Segment> out;
+    const int n = static_cast<int>(s.size());
+    auto blank = [&](int i) { return i >= n || s[i] == QLatin1Char(' '); };
+    for (int i = 0; i < n;) {
+        while (i < n && blank(i)) ++i;
+        if (i >= n) break;
+        int end = i;
+        while (end < n && !(blank(end) && blank(end + 1))) ++end;
+        out.push_back({i, s.mid(i, end - i)});
+        i = end;
+    }
+    return out;
 }
 
 QPen pen_of(const DrawOp& op, double px_scale) {
@@ -49,6 +95,50 @@ QPen pen_of(const DrawOp& op, double px_scale) {
     return pen;
 }
 
+// Where the parts of a text go. The origin is the top of the text's cell, at its left
+// or (centred) its middle; y < 0 puts it on the line below the previous text. In a
+// fixed-pitch font a text padded with blanks is a row of columns: its first part
+// starts at the origin, every other part stands centred over the columns it fills, so
+// labels stay under the ticks they were padded to at any size of the area. No part
+// runs off the area. The first piece returned covers the text's whole extent, which
+// is cleared before the parts are drawn.
+struct TextPiece {
+    QRectF box;
+    QString text;
+    bool cover = false;
+};
+
+std::vector<TextPiece> lay_out_text(const DrawOp& op, const TextFont& font, const QFontMetricsF& fm,
+                                    const QRectF& area, QPointF origin, double next_line_y) {
+    if (op.y2 < 0) origin.setY(next_line_y);
+    const QString text = qs(op.str);
+    const bool centred = op.format == TEXT_CENTRED;
+    const double h = fm.height();
+    std::vector<TextPiece> pieces(1);
+    auto place = [&](double x, const QString& part) {
+        const double advance = fm.horizontalAdvance(part);
+        x = std::max(area.left(), std::min(x, area.right() - advance));
+        pieces.push_back({QRectF(x, origin.y(), advance, h), part, false});
+    };
+    if (font.pitch <= 0) {
+        const double advance = fm.horizontalAdvance(text);
+        place(centred ? origin.x() - advance / 2 : origin.x(), text);
+        pieces[0].box = pieces.back().box;
+    } else {
+        const double left = centred ? origin.x() - text.size() * font.pitch / 2 : origin.x();
+        for (const Segment& seg : segments_of(text)) {
+            if (seg.column == 0 && !centred) place(left, seg.text);
+            else place(left + (seg.column + seg.text.size() / 2.0) * font.pitch - fm.horizontalAdvance(seg.text) / 2, seg.text);
+        }
+        QRectF span(left, origin.y(), text.size() * font.pitch, h);
+        for (std::size_t i = 1; i < pieces.size(); ++i) span = span.united(pieces[i].box);
+        pieces[0].box = span.intersected(area);
+        if (pieces.size() == 1) pieces.push_back({QRectF(left, origin.y(), 0, h), QString(), false});
+    }
+    pieces[0].cover = true;
+    return pieces;
+}
+
 }  // namespace
 
 void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area, double px_scale,
@@ -56,7 +146,7 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = default_drawing_font(area, p.device());
+    TextFont font = default_text_font(area, px_scale, p.device());
     QPen pen(Qt::black);
     pen.setWidthF(px_scale);
     auto at = [&](double x, double y) {
@@ -79,7 +169,7 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
         switch (op.kind) {
         case DrawOp::font:
             flush();
-            font = font_of(op);
+            font = text_font_of(op, area, px_scale, p.device());
             break;
         case DrawOp::pen:
             flush();
@@ -97,17 +187,17 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
         }
         case DrawOp::text: {
             flush();
-            p.setFont(font);
-            QFontMetricsF fm(font, p.device());
-            const QString text = qs(op.str);
-            const double advance = fm.horizontalAdvance(text);
-            QPointF origin = at(op.x2, op.y2);
-            if (op.y2 < 0) origin.setY(next_line_y);
-            if (op.format == TEXT_CENTRED) origin.setX(origin.x() - advance / 2);
-            p.fillRect(QRectF(origin.x(), origin.y(), advance, fm.height()), background);
-            p.setPen(kit_colour(op.colour));
-            p.drawText(QPointF(origin.x(), origin.y() + fm.ascent()), text);
-            next_line_y = origin.y() + fm.lineSpacing();
+            p.setFont(font.font);
+            const QFontMetricsF fm(font.font, p.device());
+            for (const TextPiece& piece : lay_out_text(op, font, fm, area, at(op.x2, op.y2), next_line_y)) {
+                if (piece.cover) {
+                    p.fillRect(piece.box, background);
+                    continue;
+                }
+                p.setPen(kit_colour(op.colour));
+                p.drawText(QPointF(piece.box.left(), piece.box.top() + fm.ascent()), piece.text);
+                next_line_y = piece.box.top() + fm.lineSpacing();
+            }
             break;
         }
         }

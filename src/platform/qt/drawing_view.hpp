@@ -1,7 +1,11 @@
 // Replays recorded drawing (a DisplayList) with QPainter, on a window or a printed
 // page. Positions are portions of the drawing area, so the drawing follows the area
-// when a window is resized. DrawingView is the widget of every window that takes
-// drawing: the main window's banner, message, progress and graph windows.
+// when a window is resized; texts take their nominal sizes in an area of 960 x 760
+// pixels and shrink with a smaller one (never below 6 points), and a text padded with
+// blanks in a fixed-pitch font keeps each part at its columns, counted across the
+// area, so labels stay under their ticks at any size. DrawingView is the widget of
+// every window that takes drawing: the main window's banner, message, progress and
+// graph windows.
 #pragma once
 
 #include <QColor>

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -81,6 +82,17 @@ struct QtKit::Impl {
     std::map<int, QImage> bitmaps;
     std::map<int, QColor> brushes;
     QElapsedTimer since_pump;
+
+    // Where the program's other windows go: the screen less the strip down to the
+    // bottom of the main window's menu bar, so that no window opens over the menus.
+    QRect window_area() const {
+        QRect area = qt::screen_area();
+        if (!main || main_closed || !main->isVisible()) return area;
+        const QWidget* bar = main->menuBar();
+        const int below = bar->mapToGlobal(QPoint(0, bar->height())).y();
+        if (below > area.top() && below < area.bottom() - area.height() / 2) area.setTop(below);
+        return area;
+    }
 
     // Dialogs belong to the main window while it is open.
     QWidget* owner() const { return main && !main_closed ? main.data() : nullptr; }
@@ -230,9 +242,9 @@ WindowId QtKit::create_main_window(const std::string& title, std::vector<MenuIte
     WindowId id = d_->next_id++;
     d_->windows[id] = Impl::Window{mw, mw->view()};
     d_->main_id = id;
-    qt::place_on_screen(mw, 0, 0, width, height);
+    qt::place_on_screen(mw, 0, 0, width, height, qt::screen_area());
     mw->show();
-    qt::keep_on_screen(mw);
+    qt::keep_on_screen(mw, qt::screen_area());
     d_->pump(true);
     return id;
 }
@@ -241,9 +253,11 @@ WindowId QtKit::create_window(const std::string& title, double x, double y, doub
     auto* view = new qt::DrawingView;
     view->setWindowTitle(qs(title));
     WindowId id = d_->add_window(view, view);
-    qt::place_on_screen(view, x, y, width, height);
+    // A drawing is laid out for an area of 960 x 760 pixels: a window that takes one
+    // opens at no less than three quarters of that, where texts are readable and apart.
+    qt::place_on_screen(view, x, y, width, height, d_->window_area(), QSize(720, 570));
     view->show();
-    qt::keep_on_screen(view);
+    qt::keep_on_screen(view, d_->window_area());
     d_->pump(true);
     return id;
 }
@@ -257,9 +271,9 @@ WindowId QtKit::open_text_window(const std::string& title, const std::string& pa
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // reports are laid out in columns
     text->setPlainText(read_text_file(path));
     WindowId id = d_->add_window(text, nullptr);
-    qt::place_on_screen(text, x, y, width, height);
+    qt::place_on_screen(text, x, y, width, height, d_->window_area());
     text->show();
-    qt::keep_on_screen(text);
+    qt::keep_on_screen(text, d_->window_area());
     d_->pump(true);
     return id;
 }
@@ -268,9 +282,9 @@ WindowId QtKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::
                                      int width) {
     auto* form = new qt::DialogForm(items, qs(title), width, true);
     WindowId id = d_->add_window(form, nullptr);
-    qt::place_on_screen(form, x, y, 0, 0);
+    qt::place_on_screen(form, x, y, 0, 0, d_->window_area());
     form->show();
-    qt::keep_on_screen(form);
+    qt::keep_on_screen(form, d_->window_area());
     d_->pump(true);
     return id;
 }
@@ -308,7 +322,7 @@ int QtKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, 
     NormalCursor cursor;
     qt::DialogForm form(items, qs(title), width, false, d_->owner());
     form.setWindowModality(d_->modality());
-    qt::place_on_screen(&form, x, y, 0, 0);
+    qt::place_on_screen(&form, x, y, 0, 0, d_->window_area());
     form.exec();
     form.write_back(items);
     return form.pressed();
@@ -390,6 +404,8 @@ Surface QtKit::START_PRINT(const std::string& title) {
     NormalCursor cursor;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(qs(title));
+    // A graph is wider than high.
+    printer->setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dlg(printer.get(), d_->owner());
     dlg.setWindowTitle(qs(title));
     dlg.setWindowModality(d_->modality());

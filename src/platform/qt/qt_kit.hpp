@@ -9,7 +9,9 @@
 // the wait cursor shown while it runs. Closing the main window sends CMD_CLOSE_MAIN
 // through the handler, and the window closes when the handler leaves it to the kit.
 // Dialogs are modal to the main window only, so results, help, graph and list windows
-// can still be scrolled, resized or closed while a question waits.
+// can still be scrolled, resized or closed while a question waits. Every window but
+// the main one is placed below the main window's menu bar; a window that takes drawing
+// opens at no less than 720 x 570 pixels; print jobs start in landscape.
 #pragma once
 
 #include <memory>

@@ -9,13 +9,18 @@
 
 namespace velta::qt {
 
-void place_on_screen(QWidget* w, double x, double y, double width, double height) {
+QRect screen_area() {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void place_on_screen(QWidget* w, double x, double y, double width, double height, const QRect& area,
+                     QSize minimum) {
+    if (area.isEmpty()) return;
     if (width > 0 && height > 0) {
-        w->resize(std::max(40, static_cast<int>(std::lround(width * area.width()))),
-                  std::max(30, static_cast<int>(std::lround(height * area.height()))));
+        QSize size(std::max(40, static_cast<int>(std::lround(width * area.width()))),
+                   std::max(30, static_cast<int>(std::lround(height * area.height()))));
+        w->resize(size.expandedTo(minimum.boundedTo(area.size())));
     }
     if (x < 0 || y < 0) return;
     QSize size = w->size();
@@ -27,10 +32,8 @@ void place_on_screen(QWidget* w, double x, double y, double width, double height
     w->move(px, py);
 }
 
-void keep_on_screen(QWidget* w) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+void keep_on_screen(QWidget* w, const QRect& area) {
+    if (area.isEmpty()) return;
     const QRect frame = w->frameGeometry();
     const QSize extra = frame.size() - w->size();
     if (frame.width() > area.width() || frame.height() > area.height()) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -17,13 +19,18 @@ inline std::string ss(const QString& s) { return s.toStdString(); }
 // Kit colours are 0x00BBGGRR: red in the low byte.
 inline QColor kit_colour(unsigned c) { return QColor(c & 0xffu, (c >> 8) & 0xffu, (c >> 16) & 0xffu); }
 
-// Moves and sizes a top-level window by portions (0..1) of the available screen area.
-// A negative x or y leaves the position to the system; a size of 0 keeps the widget's
-// own size. The window is kept on the screen where it would stick out of it.
-void place_on_screen(QWidget* w, double x, double y, double width, double height);
+// The primary screen's available area (less task bars and docks); empty without a screen.
+QRect screen_area();
+
+// Moves and sizes a top-level window by portions (0..1) of `area`. A negative x or y
+// leaves the position to the system; a size of 0 keeps the widget's own size. A size
+// is never less than `minimum`, as far as the area allows. The window is kept within
+// the area where it would stick out of it.
+void place_on_screen(QWidget* w, double x, double y, double width, double height, const QRect& area,
+                     QSize minimum = {});
 
 // After a window is shown, when its frame is known: shrinks and moves it so that the
-// frame lies within the available screen area.
-void keep_on_screen(QWidget* w);
+// frame lies within `area`.
+void keep_on_screen(QWidget* w, const QRect& area);
 
 }  // namespace velta::qt
