@@ -3,6 +3,7 @@
 // form; the test prints what it returns.
 #include "regression/diagnostics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,6 +109,32 @@ private:
     Session& s_;
 };
 
+// RESET's powers are formed of (f - shift) / scale rather than of the fitted values f.
+// The test depends only on the space its regressors span, and that space is the same:
+// scaling multiplies each power by a constant, and with the constant among the
+// equation's regressors a shift only adds multiples of 1 and f, which the equation's
+// regressors already span (f is their combination). Raw powers of fitted values that
+// vary little about a large level (an equation in logs) are nearly collinear with the
+// constant, and their sweep keeps too few digits; centred and scaled powers are not.
+struct PowerBase {
+    double shift = 0.0, scale = 1.0;
+};
+
+PowerBase power_base(const Session& s, int K, int t0) {
+    bool constant = false;
+    for (int i = 1; i <= K; ++i) constant = constant || (s.REG_VAR(i) == CNST_COL && s.REG_LAG(i) == 0);
+    PowerBase b;
+    if (constant) {
+        double sum = 0.0;
+        for (int t = t0; t <= s.NF; ++t) sum += s.FITTED(t);
+        b.shift = sum / (s.NF - t0 + 1);
+    }
+    double largest = 0.0;
+    for (int t = t0; t <= s.NF; ++t) largest = std::max(largest, std::fabs(s.FITTED(t) - b.shift));
+    if (largest > 0.0 && std::isfinite(largest)) b.scale = largest;
+    return b;
+}
+
 }  // namespace
 
 AuxTestResult ARCH_TEST(Session& s) {
@@ -156,9 +183,10 @@ AuxTestResult RESET_TEST(Session& s) {
         return {};
     }
     const AppendedEntries keep(s, K + 1, L);
+    const PowerBase base = power_base(s, K, t0);
     for (int t = t0; t <= s.NF; ++t) {
         s.DATA_X(s.NVAR + 1, t) = s.RESID(t);
-        const double f = s.FITTED(t);
+        const double f = (s.FITTED(t) - base.shift) / base.scale;
         double power = f;
         for (int j = 1; j <= P; ++j) {
             power *= f;

@@ -28,16 +28,25 @@ from regression_iv import column, num, residual_tests
 CASES = [
     ("lags", "REALCONS", ["CNST:0", "REALCONS:-1", "REALDPI:0", "REALDPI:-1", "INFL:-2"], 5, 196),
     ("static", "UNEMP", ["CNST:0", "INFL:0", "TBILRATE:0"], 13, 195),
+    # In log levels the fitted values lie between 7.5 and 9.2, so their powers 2, 3, 4
+    # and the constant are nearly collinear (the RESET regressors' condition is about
+    # 1e8): the case where an auxiliary regression on raw powers loses digits.
+    ("logs", "LRC", ["CNST:0", "LRC:-1", "LRDPI:0", "LRDPI:-1"], 5, 196),
 ]
+
+# Series in logs, named as the test names them: natural logarithms of the data.
+LOGS = {"LRC": "REALCONS", "LRDPI": "REALDPI"}
 
 
 def regressor(entry, first, last):
     name, lag = entry.split(":")
+    if name in LOGS:
+        return np.log(column(LOGS[name], first, last, int(lag)))
     return column(name, first, last, int(lag))
 
 
 for name, dep, regs, first, last in CASES:
-    y = column(dep, first, last)
+    y = regressor(dep + ":0", first, last)
     X = np.column_stack([regressor(r, first, last) for r in regs])
     res = sm.OLS(y, X).fit()
     e = res.resid
