@@ -16,6 +16,7 @@
 #include "shell/graph.hpp"
 #include "shell/windows.hpp"
 #include "shell/work_dir.hpp"
+#include "statespace/kalman_main.hpp"
 
 namespace velta {
 namespace {
@@ -98,7 +99,6 @@ void enable_greyed_items(Session& s) {
 // and the identifier then gets "Command not implemented". Rows still to come:
 //   34       TVP_MAIN(s)
 //   38       GARCH_MAIN(s)
-//   40       KALMAN_MAIN(s)
 bool run_module(Session& s, int id) {
     switch (id) {
     case 20: case 21: case 22: case 23: case 24: case 25: case 26: if (!data_option_available(id - 19)) return false; DATA_MAIN(s, id - 19); return true;
@@ -108,6 +108,7 @@ bool run_module(Session& s, int id) {
     case 30: { int choice = 1; REGRESSION_MAIN(s, choice); return true; }
     case 31: PRINT_LAST_GRAPH(s); return true;
     case 35: MATRIX_MAIN(s); return true;
+    case 40: KALMAN_MAIN(s); return true;
     default:
         return false;
     }

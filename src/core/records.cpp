@@ -81,7 +81,7 @@ bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
     } else if (is_help_text(path)) {
         open_error_ = OpenError::help_text;
     } else {
-        f_ = std::fopen(path.c_str(), mode == Mode::write ? "wb" : "w+b");
+        f_ = std::fopen(path.c_str(), mode == Mode::write ? "wb" : mode == Mode::update ? "w+b" : "wxb");
         if (!f_) open_error_ = error_of(errno);
     }
     return f_ != nullptr;

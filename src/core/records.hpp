@@ -22,7 +22,9 @@ inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;
 
 class RecordFile {
 public:
-    enum class Mode { read, write, update };  // update: read and write, replaced on open
+    // update: read and write, replaced on open; create_new: write a file that must not
+    // exist yet (the open fails when anything has that name).
+    enum class Mode { read, write, update, create_new };
     // Why the last open failed.
     // help_text: a help text is never opened for writing.
     enum class OpenError { none, not_found, not_regular, help_text, other };

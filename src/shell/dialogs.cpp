@@ -205,7 +205,7 @@ void CHOOSE_SAVE_FILE(Session& s, std::string& NAME, std::string_view TITLE) {
 
 // ---- the fields scratch file ----------------------------------------------------
 
-void ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
+bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     // Opening afresh empties the file, so a short use never leaves records of a longer
     // earlier one behind for the reader to find.
     const std::filesystem::path path = s.fields.path();
@@ -220,7 +220,8 @@ void ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, RIGHT_OF_PREVIOUS));
 
     bool all_filled = false;
-    if (run_modal(s, items, TITLE, DLG_X, DLG_Y, DLG_WIDTH) == ID_OK) {
+    const bool ok = run_modal(s, items, TITLE, DLG_X, DLG_Y, DLG_WIDTH) == ID_OK;
+    if (ok) {
         all_filled = true;
         for (int j = 0; j < M && all_filled; ++j) {
             const std::string& text = items[first + static_cast<std::size_t>(j)].text;
@@ -230,6 +231,7 @@ void ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     }
     if (!all_filled) s.fields.write_record(FIELDS_END_RECORD);
     s.fields.rewind();
+    return ok;
 }
 
 }  // namespace velta

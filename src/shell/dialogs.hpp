@@ -82,8 +82,9 @@ void CHOOSE_SAVE_FILE(Session& s, std::string& NAME, std::string_view TITLE);
 // scratch file, one record each (a blank, then the field's first 80 characters), and a
 // record of five blanks follows unless every field was filled. Any other ending writes
 // only that blank record. The file holds nothing else afterwards and is left at its
-// first record.
-void ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M);
+// first record. Returns true when the dialog ended by OK (with any fields), so that a
+// caller can tell a closed dialog from blank fields.
+bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M);
 
 // The record that ends a short list in the fields scratch file.
 inline constexpr std::string_view FIELDS_END_RECORD = "     ";

@@ -35,10 +35,14 @@ std::string column_name(const Session& s, int col) {
 }  // namespace
 
 int find_variable(const Session& s, std::string_view name, int last) {
+    return find_name(s.VAR_NAMES.view(), name, last);
+}
+
+int find_name(Vec1<const VarName> names, std::string_view name, int last) {
     const VarName key(name);
     if (key.blank()) return 0;
-    for (int v = std::min(last, MAXVAR); v >= 1; --v)
-        if (s.VAR_NAMES(v) == key) return v;
+    for (long v = std::min<long>(last, names.size()); v >= 1; --v)
+        if (names(v) == key) return static_cast<int>(v);
     return 0;
 }
 

@@ -16,6 +16,9 @@ namespace velta {
 // exactly) among columns 1..last; the highest-numbered when several match. A blank
 // name matches nothing: 0.
 int find_variable(const Session& s, std::string_view name, int last);
+// The same search over any table of names, such as the data set's names as they will be
+// once columns about to be named are named.
+int find_name(Vec1<const VarName> names, std::string_view name, int last);
 
 // COMMAND becomes "ADD", "DEL", "VAR", or three blanks for END. LINE is shown and
 // returned cut or padded to `line_length`. LIST(1..COUNT) are the columns shown as

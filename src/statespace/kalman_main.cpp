@@ -1,0 +1,188 @@
+#include "statespace/kalman_main.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "core/edit.hpp"
+#include "core/paths.hpp"
+#include "core/text.hpp"
+#include "shell/calendar.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/var_lists.hpp"
+#include "shell/windows.hpp"
+#include "statespace/estimate.hpp"
+#include "statespace/loaders.hpp"
+#include "statespace/setup_dialogs.hpp"
+#include "statespace/setup_files.hpp"
+#include "statespace/state.hpp"
+
+namespace velta {
+
+namespace {
+
+constexpr std::string_view ENTRY_LINES[] = {
+    "YES",
+    "CREATE FILES IN VELTA",
+    "EDIT EXISTING FILES USING NOTEPAD",
+    "EDIT EXISTING FILES USING WORDPAD",
+    "EDIT EXISTING FILES USING WORD",
+};
+
+// The two work files stay open for the visit, however it ends.
+struct VisitFiles {
+    KalmanState& st;
+    ~VisitFiles() {
+        st.tempreg1.close();
+        st.tempreg2.close();
+    }
+};
+
+bool open_work_files(Session& s, KalmanState& st) {
+    const struct {
+        DirectAccessFile& file;
+        std::string_view name;
+        std::size_t length;
+    } files[] = {{st.tempreg1, "TEMPREG.1", TEMPREG1_RECORD}, {st.tempreg2, "TEMPREG.2", TEMPREG2_RECORD}};
+    for (const auto& f : files)
+        if (!f.file.open(work_file(s, f.name), f.length)) {
+            show_message(s, KAL_FAULT_TITLE, {"CANNOT OPEN THE WORK FILE " + std::string(f.name)});
+            return false;
+        }
+    return true;
+}
+
+bool names_a_program(const char* v) { return v && std::string_view(v).find_first_not_of(" \t\n") != std::string_view::npos; }
+
+// Starts the editor and waits for it; false when it could not be started.
+bool run_editor(Session& s) {
+    const std::string command = kal_editor_command();
+    return !command.empty() && s.kit.SPAWN_PROCESS(command, trim_right(s.DUMP_DIR)) == 0;
+}
+
+void show_fault(Session& s, const KalFault& f) { show_message(s, KAL_FAULT_TITLE, kal_fault_lines(f)); }
+
+enum class Reading { ask_again, end, estimate };
+
+// Reads "SET.KAL" and the seven matrix files and checks all of them. Nothing of the
+// session changes unless everything passes: then the dimensions, the observed columns,
+// the sample, the squared-error columns and the parsed set-up are committed.
+Reading read_setup(Session& s, KalmanState& st) {
+    const std::filesystem::path dir = work_file(s, "");
+    SetKalReading r = read_set_kal(dir);
+    if (r.outcome == SetKalReading::Outcome::unreadable) return Reading::ask_again;
+    if (r.outcome == SetKalReading::Outcome::refused) {
+        show_fault(s, r.fault);
+        return Reading::end;
+    }
+    const SetKal& set = r.set;
+
+    OPEN_RESULTS_FILE(s);
+    trace(s, " GENERAL KALMAN FILTER");
+    trace(s, Rec().text(" DATA PERIOD FOR ESTIMATION IS ").I(6, set.first_date).text(" TO ").I(6, set.last_date).str());
+    trace(s, " THE MEASURED VARIABLES ARE (Y VECTOR) ");
+    std::vector<int> columns;
+    for (const VarName& name : set.observed) {
+        trace(s, " " + name.str());
+        const int col = find_variable(s, name.str(), MAXVAR);
+        if (col == 0) {
+            show_message(s, s.WINDOW_TITLE.str(), {"ERROR IN SETUP, VARIABLE NOT IN DATA SET "});
+            return Reading::end;
+        }
+        columns.push_back(col);
+    }
+    if (set.flag_read) trace(s, " THERE MAY BE A FIRST ORDER GARCH PROCESS");
+
+    // The sample is checked before any column is reserved, so a retry reserves nothing twice.
+    int first = set.first_date, last = set.last_date;
+    const int ns = DATE_TO_OBS(s, first), nf = DATE_TO_OBS(s, last);
+    if (!(ns > 0 && ns <= s.NOBS && nf > 0 && nf <= s.NOBS && ns < nf)) return Reading::ask_again;
+    if (auto fault = check_squared_error_columns(s, set, nf)) {
+        show_fault(s, *fault);
+        return Reading::end;
+    }
+
+    // The matrix files may name the squared-error columns as variables.
+    Array1<VarName> names = s.VAR_NAMES;
+    for (std::size_t i = 0; i < set.garch_names.size(); ++i)
+        names(s.NVAR + 1 + static_cast<long>(i)) = set.garch_names[i];
+    KalSetupReading m = read_kal_matrices(dir, set, names.view());
+    if (m.fault) {
+        show_fault(s, *m.fault);
+        return Reading::end;
+    }
+
+    s.KAL_N() = set.N;
+    s.KAL_M() = set.M;
+    s.KAL_Q() = set.NX;
+    for (int i = 1; i <= set.N; ++i) s.KAL_COL()(i) = columns[static_cast<std::size_t>(i - 1)];
+    st.KAL_GARCH = set.flag;
+    if (set.flag_read) st.KAL_GARCH_BASE = s.NVAR;
+    if (set.flag > 0) {
+        // Flag 1 names the columns and starts them at 0 (the lagged squared error of the
+        // first periods); a larger flag leaves them unnamed, holding no values yet.
+        const double start = set.flag == 1 ? 0.0 : MISSING_VALUE;
+        for (int i = 1; i <= set.N; ++i) {
+            const int col = st.KAL_GARCH_BASE + i;
+            if (set.flag == 1) s.VAR_NAMES(col) = set.garch_names[static_cast<std::size_t>(i - 1)];
+            for (int t = 1; t <= MAXOBS; ++t) s.DATA_X(col, t) = start;
+        }
+        s.NVAR += set.N;
+    }
+    s.NS = ns;
+    s.NF = nf;
+    st.setup = std::move(m.setup);
+    return Reading::estimate;
+}
+
+}  // namespace
+
+std::string kal_editor_command() {
+    const char* editor = std::getenv("VISUAL");
+    if (!names_a_program(editor)) editor = std::getenv("EDITOR");
+    if (!names_a_program(editor)) return {};
+    std::string command = editor;
+    command += " ";
+    command += SET_KAL;
+    for (KalFile f : CREATION_ORDER) command += " " + std::string(kal_file_name(f));
+    return command;
+}
+
+void KALMAN_MAIN(Session& s) {
+    KalmanState& st = kalman_state(s);
+    st.KAL_FIRST_READ.fill(1);
+    st.setup.reset();
+    s.HELP_FILE = "KALM.HLP";
+    if (!open_work_files(s, st)) return;
+    VisitFiles visit{st};
+
+    for (;;) {
+        int choice = 1;
+        for (int i = 1; i <= 5; ++i) s.PROMPT_LINES(i) = ENTRY_LINES[i - 1];
+        const std::string title = ("DO YOU HAVE THE NECESSARY FILES SET UP IN " + s.DUMP_DIR).substr(0, 52);
+        CHOOSE_LINE(s, 5, choice, title);
+        if (choice == 0) return;
+        if (choice == 2) {
+            int flag = 0;
+            CREATE_KAL_FILES(s, st.KAL_HCOV, flag);
+            if (flag == 0) return;
+        } else if (choice >= 3 && !run_editor(s)) {
+            s.PROMPT_LINES(1) = "sorry, could not find that editor in your system";
+            OPEN_MESSAGE_WINDOW(s, "edit files");
+            WRITE_MESSAGE_LINES(s, 1);
+            CLOSE_MESSAGE_WINDOW(s);
+            continue;
+        }
+
+        const Reading r = read_setup(s, st);
+        if (r == Reading::ask_again) continue;
+        if (r == Reading::end) return;
+        break;
+    }
+
+    st.NPAR = 0;
+    READ_KAL_START_VALUES(s, *st.setup, st.KAL_PAR.view(), st.KAL_PNAME.view(), st.NPAR);
+    st.KAL_HCOV.fill(0.0);
+    KALMAN_ESTIMATE(s, st.KAL_PAR, st.NPAR, s.NLEAD_PAR(), st.K, st.KAL_PNAME, st.KAL_HCOV);
+}
+
+}  // namespace velta

@@ -1,0 +1,42 @@
+#include "statespace/work_files.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace velta {
+
+bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length) {
+    close();
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) return false;
+    f_ = std::fopen(path.c_str(), "r+b");
+    if (!f_) f_ = std::fopen(path.c_str(), "w+b");
+    length_ = record_length;
+    return f_ != nullptr;
+}
+
+void DirectAccessFile::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+bool DirectAccessFile::write(long n, std::span<const double> values) {
+    if (!f_ || n < 1) return false;
+    std::vector<unsigned char> rec(length_, 0);
+    std::memcpy(rec.data(), values.data(), std::min(values.size_bytes(), length_));
+    if (std::fseek(f_, static_cast<long>((n - 1) * static_cast<long>(length_)), SEEK_SET) != 0) return false;
+    return std::fwrite(rec.data(), 1, length_, f_) == length_ && std::fflush(f_) == 0;
+}
+
+bool DirectAccessFile::read(long n, std::span<double> values) {
+    if (!f_ || n < 1) return false;
+    std::vector<unsigned char> rec(length_, 0);
+    if (std::fseek(f_, static_cast<long>((n - 1) * static_cast<long>(length_)), SEEK_SET) != 0) return false;
+    if (std::fread(rec.data(), 1, length_, f_) != length_) return false;
+    std::memcpy(values.data(), rec.data(), std::min(values.size_bytes(), length_));
+    return true;
+}
+
+}  // namespace velta
