@@ -151,7 +151,8 @@ FileRecords read_records(const std::filesystem::path& dir, std::string_view file
     RecordFile f;
     f.limit_record_length(KAL_MAX_RECORD);
     if (!f.open(dir / file, RecordFile::Mode::read)) {
-        out.fault = fault_at(file, 0, std::string("THE FILE ") + open_failure_text(f.open_error()));
+        out.fault = fault_at(file, 0, f.open_error() == RecordFile::OpenError::not_found ? "THE FILE IS NOT FOUND"
+                                                                                          : "THE FILE CANNOT BE READ");
         return out;
     }
     while (auto r = f.read_record()) {
