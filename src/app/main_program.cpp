@@ -1,5 +1,6 @@
 #include "app/main_program.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <filesystem>
 
@@ -100,6 +101,13 @@ void enable_greyed_items(Session& s) {
 //   34       TVP_MAIN(s)
 //   38       GARCH_MAIN(s)
 bool run_module(Session& s, int id) {
+    // The analyses of data (the items greyed until data are read) say so when there are
+    // none rather than ask for dates that no data can satisfy. The regression menu
+    // checks in its items: its step responses can be entered without data.
+    static constexpr int ANALYSES[] = {27, 28, 29, 34, 38, 40};
+    if (std::find(std::begin(ANALYSES), std::end(ANALYSES), id) != std::end(ANALYSES) &&
+        no_data_says_so(s, "NO DATA"))
+        return true;
     switch (id) {
     case 20: case 21: case 22: case 23: case 24: case 25: case 26: if (!data_option_available(id - 19)) return false; DATA_MAIN(s, id - 19); return true;
     case 27: SINGLE_VAR_ANALYSIS(s); return true;

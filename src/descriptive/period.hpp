@@ -21,7 +21,4 @@ struct Period {
 // asked again. False when the first date is left blank (0): the question is abandoned.
 bool ask_period(Session& s, std::string_view title, Period& p);
 
-// Why a period cannot be analysed, as message lines; empty when it can.
-std::vector<std::string> period_fault(Session& s, int first, int last);
-
 }  // namespace velta

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/edit.hpp"
 #include "regression/iv.hpp"
@@ -25,7 +26,16 @@ void set_prompts(Session& s, std::initializer_list<const char*> lines) {
     for (const char* l : lines) s.PROMPT_LINES(++i) = l;
 }
 
-// The sample of a new regression. False when the first date is left blank.
+// Why observations ns..nf cannot be a regression sample, as message lines; empty when
+// they can: within the data, and at least two observations.
+std::vector<std::string> sample_fault(Session& s, int ns, int nf) {
+    std::vector<std::string> fault = period_fault(s, ns, nf);
+    if (fault.empty() && nf == ns) fault = {"THE SAMPLE NEEDS AT LEAST TWO OBSERVATIONS"};
+    return fault;
+}
+
+// The sample of a new regression, asked again with a message while it cannot be one.
+// False when the first date is left blank.
 bool ask_sample(Session& s, RegressionState& r) {
     for (;;) {
         reset_regression_module(s, r);
@@ -34,11 +44,13 @@ bool ask_sample(Session& s, RegressionState& r) {
         ASK_DATES(s, first, last);
         if (first == 0) return false;
         const int ns = DATE_TO_OBS(s, first), nf = DATE_TO_OBS(s, last);
-        if (ns >= 1 && ns <= s.NOBS && nf >= 1 && nf <= s.NOBS && nf > ns) {
+        const std::vector<std::string> fault = sample_fault(s, ns, nf);
+        if (fault.empty()) {
             s.NS = ns;
             s.NF = nf;
             return true;
         }
+        show_message(s, TITLE, fault);
     }
 }
 
@@ -264,7 +276,14 @@ bool adapt_regression(Session& s, RegressionState& r) {
                 }
                 const int ns = DATE_TO_OBS(s, first), end = DATE_TO_OBS(s, last);
                 const int nf = end - r.NFORE;
-                if (ns == 1000 || end == 1000 || ns < 1 || ns > s.NOBS || nf < 1 || nf > s.NOBS || nf <= ns) continue;
+                if (ns == 1000 || end == 1000) continue;
+                if (const std::vector<std::string> fault = sample_fault(s, ns, nf); !fault.empty()) {
+                    std::vector<std::string> lines = fault;
+                    if (r.NFORE > 0)
+                        lines.push_back(Rec().text("(THE LAST").I(4, r.NFORE).text(" ARE KEPT FOR STABILITY TESTS)").str());
+                    show_message(s, TITLE, lines);
+                    continue;
+                }
                 s.NS = ns;
                 s.NF = nf;
                 break;

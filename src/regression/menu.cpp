@@ -38,6 +38,7 @@ void open_new_output_file(Session& s) {
 
 // The Johansen analysis changes the regression block: "adapt" is refused after it.
 void johansen(Session& s, RegressionState& r) {
+    if (no_data_says_so(s, "JOHANSEN ESTIMATION")) return;
     JOHANSEN_MAIN(s, r.DATA_FIRST_DATE, r.DATA_LAST_DATE);
     r.NO_REG_YET = 1;
 }
@@ -81,6 +82,7 @@ void REGRESSION_MAIN(Session& s, int& choice) {
     for (;;) {
         switch (MENUREG(s, choice)) {
         case NEW:
+            if (no_data_says_so(s, "REGRESSION ANALYSIS")) break;
             if (new_regression(s, r, choice)) estimate_equation(s, r);
             break;
         case ADAPT:

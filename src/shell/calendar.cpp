@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/abandon.hpp"
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
 #include "core/text.hpp"
@@ -107,18 +108,34 @@ void ASK_DATES(Session& s, int& START, int& END) {
     items.push_back(dialog_item(ITEM_STATIC, "start date", "", 0, BESIDE_GROUP));
     items.push_back(dialog_item(ITEM_STATIC, "end date  ", "", 0, NO_POS, 25));
 
-    // There is no Cancel: every ending reads the fields, and unreadable text is asked
-    // again as typed. Only the first 6 characters of a field count.
+    // There is no Cancel button: closing the dialog (Escape, its close button, the
+    // console's !cancel or !close) leaves the command. Unreadable text is refused with a
+    // message and asked again as typed. Only the first 6 characters of a field count.
     for (;;) {
-        run_modal(s, items, "set dates", 0.25, 0.25, 175);
+        if (run_modal(s, items, "set dates", 0.25, 0.25, 175) != ID_OK) throw CommandLeft{};
         const auto a = read_int_field(pad(items[0].text, 6));
-        if (!a) continue;
         const auto b = read_int_field(pad(items[1].text, 6));
-        if (!b) continue;
+        if (!a || !b) {
+            show_message_keeping_prompts(
+                s, "WRONG DATE",
+                {"THE " + std::string(!a ? "START" : "END") + " DATE CANNOT BE READ: " + trim(items[!a ? 0 : 1].text),
+                 "A DATE IS TYPED AS DIGITS, eg." + edit_I(OBS_TO_DATE(s, 1), 7)});
+            continue;
+        }
         START = *a;
         END = *b;
         return;
     }
+}
+
+std::vector<std::string> period_fault(Session& s, int first, int last) {
+    if (first > last) return {"THE PERIOD ENDS BEFORE IT STARTS"};
+    if (first < 1 || last > s.NOBS || last > MAXOBS) {
+        if (s.NOBS < 1) return {"NO DATA ARE HELD"};
+        return {"THE PERIOD MUST LIE WITHIN THE DATA HELD,",
+                Rec().text("FROM").I(7, OBS_TO_DATE(s, 1)).text(" TO").I(7, OBS_TO_DATE(s, s.NOBS)).str()};
+    }
+    return {};
 }
 
 }  // namespace velta

@@ -5,6 +5,9 @@
 // as if it were 1, so nothing ever divides by zero.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/session.hpp"
 
 namespace velta {
@@ -31,6 +34,13 @@ void ASK_FREQ_START(Session& s);
 
 // The sample as two date codes, proposed from NS and NF; returned as typed (not
 // converted or checked). START and END may be NS and NF themselves.
+// Leaving the dialog without OK leaves the command (CommandLeft); a field that does not
+// read as a date code is refused with a message and asked again.
 void ASK_DATES(Session& s, int& START, int& END);
+
+// Why observations first..last cannot be analysed, as message lines: no data held, a
+// period outside observations 1..NOBS, or one that ends before it starts. Empty when
+// they can.
+std::vector<std::string> period_fault(Session& s, int first, int last);
 
 }  // namespace velta

@@ -96,6 +96,12 @@ void show_message(Session& s, std::string_view title, const std::vector<std::str
     SHOW_MESSAGE(s, title, n);
 }
 
+bool no_data_says_so(Session& s, std::string_view title) {
+    if (s.NVAR >= 1) return false;
+    show_message(s, title, {"NO DATA ARE HELD: READ A DATA FILE (Data/Read data)", "OR ENTER A SERIES (Data/by Hand) FIRST"});
+    return true;
+}
+
 void show_message_keeping_prompts(Session& s, std::string_view title, const std::vector<std::string>& lines) {
     const auto prompts = s.PROMPT_LINES;
     show_message(s, title, lines);

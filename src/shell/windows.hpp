@@ -39,6 +39,10 @@ void trace(Session& s, std::string_view line);
 void SHOW_MESSAGE(Session& s, std::string_view TITLE, int N);
 // Fills PROMPT_LINES with `lines` (each cut to 60 characters, at most 11) and shows them.
 void show_message(Session& s, std::string_view title, const std::vector<std::string>& lines);
+// With no variable held (no data read or entered yet), says so in a message titled
+// `title` and returns true: an analysis then ends before it asks anything.
+bool no_data_says_so(Session& s, std::string_view title);
+
 // show_message in the middle of a question that is asked again: PROMPT_LINES are given
 // back as they were.
 void show_message_keeping_prompts(Session& s, std::string_view title, const std::vector<std::string>& lines);

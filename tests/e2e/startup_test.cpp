@@ -117,11 +117,12 @@ TEST(Startup, InputEndingInTheCalendarDialog) {
 
 TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
     // 20 enables the items even when its "READ DATA" menu is cancelled.
-    // 27 then runs: its name question, left blank, returns to the menu.
-    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\n\nquit\n");
+    // 27 then says that no data are held instead of asking anything.
+    auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\nquit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count(r.out, "is greyed"), 2);
-    EXPECT_EQ(count(r.out, "--- dialog \"Variable Analysis\" ---"), 1);
+    EXPECT_EQ(count(r.out, "NO DATA ARE HELD: READ A DATA FILE (Data/Read data)"), 1);
+    EXPECT_EQ(count(r.out, "--- dialog \"Variable Analysis\" ---"), 0);
 }
 
 TEST(Dispatch, UnknownAndKitIdentifiers) {

@@ -1,6 +1,8 @@
 // Date codes, the start-up calendar dialog and the sample dialog.
 #include <gtest/gtest.h>
 
+#include "core/abandon.hpp"
+
 #include <climits>
 #include <cstdlib>
 
@@ -188,7 +190,6 @@ TEST(Calendar, SampleDialog) {
         {1, 2, "abc\n\n196502\n\n", "", "", 196502, 196502, 2},         // unreadable: asked again
         {1, 2, "\n19x\n\n196503\n", "", "", 196501, 196503, 2},
         {1, 2, "!help\n\n\n", "", "", 196501, 196502, 2},
-        {1, 2, "!close\n", "", "", 196501, 196502, 1},                  // no Cancel: fields are read
     };
     for (const auto& c : cases) {
         ShellFixture f(c.input);
@@ -205,6 +206,25 @@ TEST(Calendar, SampleDialog) {
             const std::string fields = std::string("  ") + c.shown_start + "\n  " + c.shown_end + "\n";
             EXPECT_NE(f.out.str().find(fields), std::string::npos);
         }
+    }
+}
+
+TEST(Calendar, SampleDialogSaysWhatCannotBeReadAndCanBeLeft) {
+    {
+        ShellFixture f("IDE\n\n196502\n\n");
+        f.calendar(4, 1965, 1);
+        int a = -1, b = -1;
+        ASK_DATES(f.s, a, b);
+        EXPECT_EQ(a, 196502);
+        EXPECT_NE(f.out.str().find("THE START DATE CANNOT BE READ: IDE"), std::string::npos);
+        EXPECT_NE(f.out.str().find("A DATE IS TYPED AS DIGITS, eg. 196501"), std::string::npos);
+    }
+    for (const char* leave : {"!close\n", "!cancel\n", "IDE\n\n!cancel\n"}) {
+        ShellFixture f(leave);
+        f.calendar(4, 1965, 1);
+        int a = -1, b = -1;
+        EXPECT_THROW(ASK_DATES(f.s, a, b), CommandLeft) << leave;
+        EXPECT_EQ(a, -1);
     }
 }
 
