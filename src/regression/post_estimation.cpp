@@ -79,18 +79,6 @@ std::string axis_line() {
 
 }  // namespace
 
-void store_series(Session& s, const Array1<double>& series, int first, int last, const char* prompt) {
-    if (free_columns(s) == 0) {
-        show_message(s, "REGRESSION", {"NO FREE COLUMN IS LEFT BELOW THE CONSTANT", "THE SERIES IS NOT STORED"});
-        return;
-    }
-    const int col = ++s.NVAR;
-    for (int t = 1; t <= MAXOBS; ++t) s.DATA_X(col, t) = t >= first && t <= last ? series(t) : MISSING_VALUE;
-    s.VAR_NAMES(col) = "";  // no name left from an earlier use of the column
-    s.PROMPT_LINES(1) = prompt;
-    ASK_TEXT(s, "NEW VARIABLE", 1, s.VAR_NAMES(col));
-}
-
 void write_line_printer_plot(Session& s, int last) {
     trace(s, "");
     trace(s, "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "shell/data_main.hpp"
 #include "shell/graph.hpp"
 #include "regression/state.hpp"
 
@@ -18,11 +19,6 @@ namespace velta {
 // correction (PREV_K, PREV_COEF, PREV_LIST); then the plot when EQ_NO > 0. Reads RESID
 // and FITTED at NS..NF + NFORE as the report left them.
 void post_estimation(Session& s, RegressionState& r);
-
-// Appends `series` (observations first..last) as a new variable named by the user,
-// MISSING_VALUE at every other observation. Refused with a message when no column is
-// left below the constant's column 80.
-void store_series(Session& s, const Array1<double>& series, int first, int last, const char* prompt);
 
 // The line-printer plot of y and FITTED over NS..last, to the output file only.
 void write_line_printer_plot(Session& s, int last);

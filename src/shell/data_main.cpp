@@ -58,6 +58,19 @@ int choose_line(Session& s, std::string_view title, std::initializer_list<const 
     return choice;
 }
 
+void store_series(Session& s, const Array1<double>& series, int first, int last, std::string_view prompt,
+                  std::string_view title, std::string_view message_title) {
+    if (free_columns(s) == 0) {
+        show_message(s, message_title, {"NO FREE COLUMN IS LEFT BELOW THE CONSTANT", "THE SERIES IS NOT STORED"});
+        return;
+    }
+    const int col = ++s.NVAR;
+    for (int t = 1; t <= MAXOBS; ++t) s.DATA_X(col, t) = t >= first && t <= last ? series(t) : MISSING_VALUE;
+    s.VAR_NAMES(col) = "";  // no name left from an earlier use of the column
+    s.PROMPT_LINES(1) = prompt;
+    ASK_TEXT(s, title, 1, s.VAR_NAMES(col));
+}
+
 void data_entry_message(Session& s, const std::vector<std::string>& detail) {
     std::vector<std::string> lines{"      ooooooops"};
     lines.insert(lines.end(), detail.begin(), detail.end());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.hpp"
 #include "core/session.hpp"
 
 namespace velta {
@@ -50,6 +51,13 @@ inline constexpr int LAST_DATA_COL = CNST_COL - 1;
 
 // How many variables can still be appended (0 when none).
 int free_columns(const Session& s);
+
+// Appends `series` (observations first..last) as a new variable and asks its name:
+// PROMPT in a text dialog titled TITLE, the field starting blank. Every other
+// observation holds MISSING_VALUE. Refused with a message titled MESSAGE_TITLE when
+// no column is left below the constant's column 80.
+void store_series(Session& s, const Array1<double>& series, int first, int last, std::string_view prompt,
+                  std::string_view title = "NEW VARIABLE", std::string_view message_title = "REGRESSION");
 
 // The variables held, columns 1..NVAR, never past the last data column.
 inline int held_variables(const Session& s) { return std::clamp(s.NVAR, 0, LAST_DATA_COL); }

@@ -166,20 +166,6 @@ void CHOOSE_LINE(Session& s, int N, int& CHOICE, std::string_view TITLE) {
         if (s.PROMPT_LINES(i).trimmed() == picked) CHOICE = i;  // equal lines: the last wins
 }
 
-void set_prompts(Session& s, std::initializer_list<std::string_view> lines) {
-    int i = 0;
-    for (std::string_view l : lines)
-        if (++i <= NPROMPT) s.PROMPT_LINES(i) = l;
-}
-
-int choose_line(Session& s, std::initializer_list<std::string_view> lines, std::string_view TITLE, int DEF,
-                int ON_CANCEL) {
-    set_prompts(s, lines);
-    int choice = DEF;
-    CHOOSE_LINE(s, static_cast<int>(lines.size()), choice, TITLE);
-    return choice == 0 ? ON_CANCEL : choice;
-}
-
 // ---- file choosers ------------------------------------------------------------------
 
 std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, std::string_view TITLE,

@@ -4,7 +4,6 @@
 // The number dialogs show and read their value through FILE_NAME, which they overwrite.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,12 +53,6 @@ void ASK_TEXT(Session& s, std::string_view TITLE, int N, FixedText<L>& ANSWER) {
 // A menu of PROMPT_LINES(1..N). OK: the number of the (last) line equal to the selected
 // one, or CHOICE unchanged with nothing selected. Cancel or closing: 0.
 void CHOOSE_LINE(Session& s, int N, int& CHOICE, std::string_view TITLE);
-
-// PROMPT_LINES(1..) := `lines`, each cut to 60 characters.
-void set_prompts(Session& s, std::initializer_list<std::string_view> lines);
-// CHOOSE_LINE over `lines` with the default line DEF; Cancel gives ON_CANCEL.
-int choose_line(Session& s, std::initializer_list<std::string_view> lines, std::string_view TITLE, int DEF,
-                int ON_CANCEL);
 
 // ---- file choosers ------------------------------------------------------------------
 // NAME is a path of any length: a chosen path is never cut. A drive prefix or

@@ -15,6 +15,41 @@ void tvp_state_noise(TvpState& st, const TvpModel& m, Vec1<const double> P) {
         for (int i = 1; i <= m.NSTATE; ++i) st.TVP_Q(i, j) = i == j ? std::fabs(P(i)) : 0.0;
 }
 
+void tvp_predict(TvpState& st, const TvpModel& m, int t) {
+    const int n = m.NSTATE;
+    Mat1<const double> Pf0 = st.TVP_FILT_COV.at(t - 1);
+    Mat1<double> Pp = st.TVP_PRED_COV.at(t);
+    for (int i = 1; i <= n; ++i) st.TVP_FILT_STATE(i, t) = st.TVP_FILT_STATE(i, t - 1);
+    if (m.trend) st.TVP_FILT_STATE(1, t) += st.TVP_FILT_STATE(2, t - 1);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) Pp(i, j) = Pf0(i, j) + st.TVP_Q(i, j);
+    if (m.trend) {
+        for (int i = 1; i <= n; ++i) Pp(i, 1) += Pf0(i, 2);
+        for (int j = 1; j <= n; ++j) Pp(1, j) += Pf0(2, j);
+        Pp(1, 1) += Pf0(2, 2);
+    }
+}
+
+double tvp_gain(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat) {
+    std::array<double, TVP_MAXPAR + 1> z{};
+    Mat1<const double> Pp = st.TVP_PRED_COV.at(t);
+    yhat = 0.0;
+    for (int k = 0; k < m.nloaded; ++k) {
+        const int i = m.loaded[k];
+        z[i] = m.z(s, i, t);
+        yhat += z[i] * st.TVP_FILT_STATE(i, t);
+    }
+    yhat += m.fixed_part(s, P, t);
+    for (int j = 1; j <= m.NSTATE; ++j) {
+        double px = 0.0;
+        for (int k = 0; k < m.nloaded; ++k) px += z[m.loaded[k]] * Pp(m.loaded[k], j);
+        st.TVP_PX(j) = px;
+    }
+    double F = 0.0;
+    for (int k = 0; k < m.nloaded; ++k) F += st.TVP_PX(m.loaded[k]) * z[m.loaded[k]];
+    return F + 1.0;
+}
+
 int tvp_recursions(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P) {
     const int n = m.NSTATE;
     tvp_state_noise(st, m, P);
@@ -25,45 +60,18 @@ int tvp_recursions(const Session& s, TvpState& st, const TvpModel& m, Vec1<const
     }
 
     int bad = 0;
-    std::array<double, TVP_MAXPAR + 1> z{};
     for (int t = m.NS + 1; t <= m.NF; ++t) {
-        Mat1<const double> Pf0 = st.TVP_FILT_COV.at(t - 1);
-        Mat1<double> Pp = st.TVP_PRED_COV.at(t);
-        Mat1<double> Pf = st.TVP_FILT_COV.at(t);
-
-        // Prediction: beta(t|t-1) = T beta(t-1|t-1), P(t|t-1) = T P(t-1|t-1) T' + Q.
-        for (int i = 1; i <= n; ++i) st.TVP_FILT_STATE(i, t) = st.TVP_FILT_STATE(i, t - 1);
-        if (m.trend) st.TVP_FILT_STATE(1, t) += st.TVP_FILT_STATE(2, t - 1);
-        for (int j = 1; j <= n; ++j)
-            for (int i = 1; i <= n; ++i) Pp(i, j) = Pf0(i, j) + st.TVP_Q(i, j);
-        if (m.trend) {
-            for (int i = 1; i <= n; ++i) Pp(i, 1) += Pf0(i, 2);
-            for (int j = 1; j <= n; ++j) Pp(1, j) += Pf0(2, j);
-            Pp(1, 1) += Pf0(2, 2);
-        }
-
+        tvp_predict(st, m, t);
         double yhat = 0.0;
-        for (int k = 0; k < m.nloaded; ++k) {
-            const int i = m.loaded[k];
-            z[i] = m.z(s, i, t);
-            yhat += z[i] * st.TVP_FILT_STATE(i, t);
-        }
-        yhat += m.fixed_part(s, P, t);
+        const double F = tvp_gain(s, st, m, P, t, yhat);
         const double v = m.y(s, t) - yhat;
         st.TVP_FITTED(t) = yhat;
         st.TVP_RESID(t) = v;
-
-        for (int j = 1; j <= n; ++j) {
-            double px = 0.0;
-            for (int k = 0; k < m.nloaded; ++k) px += z[m.loaded[k]] * Pp(m.loaded[k], j);
-            st.TVP_PX(j) = px;
-        }
-        double F = 0.0;
-        for (int k = 0; k < m.nloaded; ++k) F += st.TVP_PX(m.loaded[k]) * z[m.loaded[k]];
-        F += 1.0;
         st.TVP_FVAR(t) = F;
         if (bad == 0 && !(F > 0.0 && std::isfinite(F))) bad = t;
 
+        Mat1<const double> Pp = st.TVP_PRED_COV.at(t);
+        Mat1<double> Pf = st.TVP_FILT_COV.at(t);
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) Pf(i, j) = Pp(i, j) - st.TVP_PX(i) * st.TVP_PX(j) / F;
         for (int i = 1; i <= n; ++i) st.TVP_FILT_STATE(i, t) += st.TVP_PX(i) * v / F;

@@ -42,6 +42,13 @@ struct TvpPass {
 // Q := diag|P(1..NSTATE)| in the leading block of TVP_Q.
 void tvp_state_noise(TvpState& st, const TvpModel& m, Vec1<const double> P);
 
+// The prediction of period t: beta(t|t-1) = T beta(t-1|t-1) into TVP_FILT_STATE(., t)
+// and P(t|t-1) = T P(t-1|t-1) T' + Q into TVP_PRED_COV(t).
+void tvp_predict(TvpState& st, const TvpModel& m, int t);
+// From the predicted moments of period t: yhat_t = z_t' beta(t|t-1) + c_t, the gain
+// vector TVP_PX = P(t|t-1) z_t; returns F_t = z_t' P(t|t-1) z_t + 1.
+double tvp_gain(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat);
+
 // The prior at NS and the recursions over NS+1..NF: predicted and filtered states and
 // covariances, the one-step predictions, prediction errors v_t, variances F_t and the
 // gain vector, into the model arrays. Returns the first period whose F_t is not a
