@@ -9,6 +9,7 @@
 #include "core/text.hpp"
 #include "descriptive/bivariate.hpp"
 #include "descriptive/single_var.hpp"
+#include "garch/setup.hpp"
 #include "matrix/calculator.hpp"
 #include "regression/regression.hpp"
 #include "shell/calendar.hpp"
@@ -99,7 +100,6 @@ void enable_greyed_items(Session& s) {
 // Runs the module of a menu identifier; false when no module of the build takes it,
 // and the identifier then gets "Command not implemented". Rows still to come:
 //   34       TVP_MAIN(s)
-//   38       GARCH_MAIN(s)
 bool run_module(Session& s, int id) {
     // The analyses of data (the items greyed until data are read) say so when there are
     // none rather than ask for dates that no data can satisfy. The regression menu
@@ -116,6 +116,7 @@ bool run_module(Session& s, int id) {
     case 30: { int choice = 1; REGRESSION_MAIN(s, choice); return true; }
     case 31: PRINT_LAST_GRAPH(s); return true;
     case 35: MATRIX_MAIN(s); return true;
+    case 38: GARCH_MAIN(s); return true;
     case 40: KALMAN_MAIN(s); return true;
     default:
         return false;

@@ -29,7 +29,7 @@ struct LeastSquaresPolicy {
 
 namespace ls_policy {
 inline constexpr LeastSquaresPolicy regression{"DANGER", true, false};
-inline constexpr LeastSquaresPolicy garch{"GARCH-M", false, true};
+inline constexpr LeastSquaresPolicy garch{"GARCH-M", true, true};
 inline constexpr LeastSquaresPolicy tvp{"DANGER", true, true};
 }  // namespace ls_policy
 

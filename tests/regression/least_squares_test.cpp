@@ -180,7 +180,7 @@ TEST(OlsSweep, WithoutConstantTssIsAboutTheMeanAndRSquaredCanBeNegative) {
     EXPECT_LT(rsq, -1000.0);
 }
 
-TEST(OlsSweep, ASingularListAbandonsInTheRegressionCopyOnly) {
+TEST(OlsSweep, ASingularListAbandonsInEveryCopy) {
     struct Case {
         std::vector<double> z;  // the third regressor beside CNST and X
         const char* why;
@@ -206,9 +206,12 @@ TEST(OlsSweep, ASingularListAbandonsInTheRegressionCopyOnly) {
             EXPECT_NE(f.output_file().find("SINGULAR MOMENT MATRIX"), std::string::npos) << c.why;
         }
 
-        // The GARCH-M copy sweeps on, as its callers expect.
+        // The start regressions of GARCH-M and the time-varying parameter model are
+        // refused alike.
         regression_ls::REG_MOMENTS(f.s, 4);
-        EXPECT_NO_THROW(garch_ls::OLS_SWEEP(f.s)) << c.why;
+        EXPECT_THROW(garch_ls::OLS_SWEEP(f.s), CommandAbandoned) << c.why;
+        regression_ls::REG_MOMENTS(f.s, 4);
+        EXPECT_THROW(tvp_ls::OLS_SWEEP(f.s), CommandAbandoned) << c.why;
     }
 }
 

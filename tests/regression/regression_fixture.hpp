@@ -36,13 +36,18 @@ struct RegressionFixture : ShellFixture {
         s.NOBS = std::max(s.NOBS, first + static_cast<int>(values.size()) - 1);
     }
 
-    // The quarterly data set of tests/fixtures/regression/macro.dat, 1959Q1 on: a
-    // sequential data file (header: name in columns 6-13, then flag, first and last
-    // date code; then the values in free format).
+    // The quarterly data set of tests/fixtures/regression/macro.dat, 1959Q1 on.
     void load_macro() {
         calendar(4, 1959, 1);
-        std::ifstream in(test_path("fixtures/regression/macro.dat"));
-        ASSERT_TRUE(in) << "macro.dat";
+        load_sequential("fixtures/regression/macro.dat", 4);
+    }
+
+    // A sequential data file under tests/ whose series all start at the calendar's first
+    // period (header: name in columns 6-13, then flag, first and last date code; then the
+    // values in free format), `freq` periods a year.
+    void load_sequential(const std::string& rel, int freq) {
+        std::ifstream in(test_path(rel));
+        ASSERT_TRUE(in) << rel;
         std::string header;
         while (std::getline(in, header)) {
             if (header.size() < 14) continue;
@@ -50,7 +55,7 @@ struct RegressionFixture : ShellFixture {
             std::istringstream dates(header.substr(13));
             int flag = 0, first = 0, last = 0;
             dates >> flag >> first >> last;
-            const int n = (last / 100 - first / 100) * 4 + last % 100 - first % 100 + 1;
+            const int n = (last / 100 - first / 100) * freq + last % 100 - first % 100 + 1;
             std::vector<double> v;
             std::string line;
             while (static_cast<int>(v.size()) < n && std::getline(in, line)) {

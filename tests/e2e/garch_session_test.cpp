@@ -1,0 +1,81 @@
+// Scripted sessions of menu 38 through the velta binary: a standard and a stochastic
+// model estimated in one visit, then the regression menu; a collinear list and a
+// missing value refused with their messages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../support/run_velta.hpp"
+
+namespace velta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::count_of;
+using testing::fresh_dir;
+using testing::run_velta;
+using testing::slurp;
+using testing::without_cr;
+
+// Start-up (output file, monthly from 1900M1), then a sequential data file.
+std::string start_with(const std::string& file) { return "\n12\n190001\n20\n3\n" + file + "\n"; }
+std::string sim500() { return std::string(VELTA_TEST_DIR) + "/fixtures/garch/sim500.dat"; }
+
+// One model of menu 38: sample, dependent, constant, model, list, END.
+std::string model(int which, const std::string& add) {
+    return "190002\n194108\nY\n1\n" + std::to_string(which) + "\nADD\n" + add + "\n\n\nEND\n\n\n\n";
+}
+
+TEST(GarchSession, StandardThenStochasticThenTheRegressionMenu) {
+    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(1, "X X2(-1)") +
+                                                   "1\n" +  // ESTIMATE ANOTHER GARCH-M MODEL
+                                                   model(2, "X(-1)") +
+                                                   "2\n"              // RETURN TO MAIN WINDOW
+                                                   "30\n2\n6\n"       // regression: adapt, close
+                                                   "quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    EXPECT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 2);
+    EXPECT_EQ(count_of(out, "****** STOCHASTIC GARCH-M MODEL ******"), 1);
+    EXPECT_NE(out.find("           X       ( -1)"), std::string::npos);
+    EXPECT_NE(out.find("           VAR Q   (  0)"), std::string::npos);
+    // The results file holds the last model's report.
+    const std::string results = without_cr(slurp(r.work_dir / "temp.tmp"));
+    EXPECT_NE(results.find("****** STOCHASTIC GARCH-M MODEL ******"), std::string::npos);
+    EXPECT_NE(results.find("LOG LIKELIHOOD FUNCTION  ="), std::string::npos);
+    EXPECT_EQ(count_of(r.out, "ESTIMATE ANOTHER GARCH-M MODEL"), 2);
+    // After the model "adapt" has nothing to adapt.
+    EXPECT_NE(r.out.find("YOU MUST FIRST START A NEW REGRESSION"), std::string::npos);
+}
+
+TEST(GarchSession, ACollinearListIsRefusedBeforeEstimation) {
+    // Refused, back at the main menu; the same data then give an estimate.
+    auto r = run_velta(fresh_dir("e2e-garch"),
+                       start_with(sim500()) + "38\n" + model(1, "X X") + "38\n" + model(1, "X") + "2\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto refused = r.out.find("SINGULAR MOMENT MATRIX: REGRESSOR X");
+    ASSERT_NE(refused, std::string::npos);
+    EXPECT_EQ(r.out.rfind("MAXIMISING THE LIKELIHOOD FUNCTION", refused), std::string::npos);
+    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    EXPECT_EQ(count_of(out, "VALUES OF X BEFORE DFP"), 1);
+    EXPECT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 1);
+}
+
+TEST(GarchSession, AMissingValueInTheSampleIsNamed) {
+    const fs::path dir = fresh_dir("e2e-garch");
+    {
+        std::ofstream f(dir / "gap.dat", std::ios::binary);
+        f << "    1Y         0 190001 190012\n";
+        f << " 1.0 2.0 1.5 0.5 1.2 9.0E30 0.7 1.1 1.9 0.4 1.3 0.8\n";
+        f << "    2X         0 190001 190012\n";
+        f << " 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0 1.1 1.2\n";
+    }
+    auto r = run_velta(dir, start_with((dir / "gap.dat").string()) + "38\n190001\n190012\nY\n1\n1\nADD\nX\n\n\nEND\n\n\n\n" +
+                                "quit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("MISSING VALUE OF Y AT 190006"), std::string::npos);
+    EXPECT_EQ(r.out.find("MAXIMISING THE LIKELIHOOD FUNCTION"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velta

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+# Independent transcription of the GARCH-M filter and its concentrated likelihood, and
+# an independent maximisation of it with scipy. Writes garch_m.txt beside this script.
+# Run once from tests/reference:  /usr/bin/python3 garch_m.py
+#
+# Data: the sequential data files of tests/fixtures/garch (simulate_garch_m.py, and
+# dem2gbp.dat from garch_m_fgarch.R). A regressor is NAME:LAG, CNST the constant.
+#
+# Lines written:
+#   F case file stoch ns nf SER nk (name lag)*nk np p(1..np) F s2
+#       the objective at a fixed vector (s2 "nan" when the pass formed none);
+#   OLS case coefficients... RSS     the start regression (numpy least squares);
+#   MAX case file stoch ns nf nk (name lag)*nk LL omega alpha beta delta b(1..nk) [s2^3 q]
+#       the scipy maximum (BFGS from the set-up's start values, then a Nelder-Mead
+#       polish, then BFGS again): LL = minus the objective, and the identified
+#       quantities omega = s2 c0, alpha = s2 c2, beta = c1, delta = DELTA / s2.
+import math
+import sys
+
+import numpy as np
+from scipy.optimize import minimize
+
+F32 = lambda v: float(np.float32(v))
+U0 = F32(1.0e-7)
+START_FACTOR = F32(0.01)
+FLOOR = F32(1.0e-9)
+LIMIT = F32(9.0e15)
+PENALTY = 5.0e7
+
+
+def read_sequential(path):
+    series, lines = {}, open(path).read().split("\n")
+    i = 0
+    while i < len(lines):
+        head = lines[i]
+        i += 1
+        if len(head) < 14:
+            continue
+        name = head[5:13].strip()
+        first, last = int(head[16:23]), int(head[23:30])
+        n = (last // 100 - first // 100) * 12 + last % 100 - first % 100 + 1
+        vals = []
+        while len(vals) < n:
+            vals += [float(v) for v in lines[i].split()]
+            i += 1
+        series[name] = [None] + vals  # 1-based
+    return series
+
+
+def regressors(data, spec):
+    out = []
+    for item in spec:
+        name, lag = item.split(":")
+        out.append((name, int(lag)))
+    return out
+
+
+def value(data, name, t):
+    return 1.0 if name == "CNST" else data[name][t]
+
+
+def div(a, b):
+    """a / b in IEEE arithmetic: a zero divisor gives an infinity or NaN, no exception."""
+    if b != 0.0:
+        return a / b
+    if a == 0.0 or math.isnan(a):
+        return math.nan
+    return math.copysign(math.inf, a) * math.copysign(1.0, b)
+
+
+def filt(data, dep, regs, P, stoch, SER, ns, nf):
+    """Returns (F, s2, arrays) with arrays[name][t] for t = ns..nf."""
+    nk = len(regs)
+    v = 1 if stoch else 0
+    c0, c1, c2 = P[0] ** 2, P[1] ** 2, P[2] ** 2
+    q = P[3] ** 2 if stoch else 0.0
+    delta = P[v + 3]
+    b = P[v + 4:v + 4 + nk]
+    h = div(c0, 1.0 - c1 - c2)
+    pv = START_FACTOR * SER if stoch else 0.0
+    u = U0
+    arr = {k: {} for k in ("pred", "filt", "state", "fitted", "resid", "fvar")}
+    arr["state"][ns], arr["filt"][ns] = h, pv
+    bad_start = not (h > 0.0) or not math.isfinite(h)
+    for t in range(ns + 1, nf + 1):
+        hp = c0 + c1 * h + c2 * (u * u)
+        pp = c1 * c1 * pv + q
+        xb = 0.0
+        for i, (name, lag) in enumerate(regs):
+            xb += b[i] * value(data, name, t + lag)
+        y = data[dep][t]
+        fit = delta * hp + xb
+        e = y - fit
+        g = delta * pp
+        f = delta * g + hp
+        pv = pp - div(g * g, f)
+        h = hp + div(g * e, f)
+        if h < 0.0 or math.isnan(h):
+            h = FLOOR
+        u = y - delta * h - xb
+        arr["pred"][t], arr["fitted"][t], arr["resid"][t] = pp, fit, e
+        arr["fvar"][t], arr["filt"][t], arr["state"][t] = f, pv, h
+    t0 = ns + nk + 4
+    if nf < t0:
+        return 0.0, math.nan, arr
+    if bad_start:
+        return PENALTY, math.nan, arr
+    S = L = 0.0
+    for t in range(t0, nf + 1):
+        e, f = arr["resid"][t], arr["fvar"][t]
+        if abs(e) > LIMIT or abs(f) > LIMIT or not (f > 0.0):
+            return PENALTY, math.nan, arr
+        S += e * e / f
+        L += math.log(f)
+    n = nf - t0 + 1
+    s2 = S / n
+    if not (s2 > 0.0) or not math.isfinite(s2):
+        return PENALTY, s2, arr
+    return 0.5 * L + 0.5 * n * math.log(s2), s2, arr
+
+
+def ols(data, dep, regs, ns, nf):
+    y = np.array([data[dep][t] for t in range(ns, nf + 1)])
+    if not regs:
+        return [], float(y @ y)
+    X = np.array([[value(data, n, t + l) for (n, l) in regs] for t in range(ns, nf + 1)])
+    coef, *_ = np.linalg.lstsq(X, y, rcond=None)
+    r = y - X @ coef
+    return list(coef), float(r @ r)
+
+
+def start_vector(coef, stoch):
+    lead = [F32(0.001), F32(0.8), F32(0.3)] + ([F32(0.001)] if stoch else []) + [F32(0.001)]
+    return lead + list(coef)
+
+
+def fmt(v):
+    return "nan" if isinstance(v, float) and math.isnan(v) else repr(float(v))
+
+
+FILES = {}
+
+
+def data_of(name):
+    if name not in FILES:
+        FILES[name] = read_sequential("../fixtures/garch/" + name)
+    return FILES[name]
+
+
+out = []
+
+
+def f_case(case, file, stoch, ns, nf, spec, P, SER=None):
+    data = data_of(file)
+    regs = regressors(data, spec)
+    if SER is None:
+        SER = ols(data, "Y", regs, ns, nf)[1]
+    F, s2, _ = filt(data, "Y", regs, P, stoch, SER, ns, nf)
+    out.append(" ".join(["F", case, file, str(int(stoch)), str(ns), str(nf), fmt(SER), str(len(regs))] +
+                        sum([[n, str(l)] for n, l in regs], []) + [str(len(P))] + [fmt(p) for p in P] +
+                        [fmt(F), fmt(s2)]))
+
+
+def max_case(case, file, dep, stoch, ns, nf, spec):
+    data = data_of(file)
+    regs = regressors(data, spec)
+    coef, rss = ols(data, dep, regs, ns, nf)
+    out.append(" ".join(["OLS", case] + [fmt(c) for c in coef] + [fmt(rss)]))
+    obj = lambda P: filt(data, dep, regs, list(P), stoch, rss, ns, nf)[0]
+    x = np.array(start_vector(coef, stoch))
+    best = None
+    for method, opts in (("BFGS", {"gtol": 1e-7, "maxiter": 2000}),
+                         ("Nelder-Mead", {"xatol": 1e-10, "fatol": 1e-12, "maxiter": 20000, "maxfev": 20000}),
+                         ("BFGS", {"gtol": 1e-8, "maxiter": 2000})):
+        r = minimize(obj, x, method=method, options=opts)
+        if best is None or r.fun <= best.fun:
+            best, x = r, r.x
+    P = list(best.x)
+    F, s2, _ = filt(data, dep, regs, P, stoch, rss, ns, nf)
+    v = 1 if stoch else 0
+    ident = [s2 * P[0] ** 2, s2 * P[2] ** 2, P[1] ** 2, P[v + 3] / s2] + P[v + 4:]
+    if stoch:
+        ident.append(s2 ** 3 * P[3] ** 2)
+    out.append(" ".join(["MAX", case, file, str(int(stoch)), str(ns), str(nf), str(len(regs))] +
+                        sum([[n, str(l)] for n, l in regs], []) + [fmt(-F)] + [fmt(q) for q in ident]))
+    print(case, -F, ident, file=sys.stderr)
+
+
+# ---- the objective at fixed vectors ---------------------------------------------------
+C1 = ["CNST:0"]
+C3 = ["CNST:0", "X:0", "X2:-1"]
+near = [0.3, 0.87, 0.38]  # roughly the simulated process on the h scale
+f_case("std_nk1_start", "sim500.dat", False, 1, 500, C1, start_vector([0.9], False))
+f_case("std_nk1_near", "sim500.dat", False, 1, 500, C1, near + [0.4, 0.2])
+f_case("std_nk3_near", "sim500.dat", False, 2, 500, C3, near + [0.4, 0.2, 0.5, 0.01])
+f_case("std_nk3_signs", "sim500.dat", False, 2, 500, C3, [-0.3, -0.87, -0.38, -0.4, 0.2, -0.5, 0.01])
+f_case("std_nk3_window", "sim500.dat", False, 40, 90, C3, near + [0.1, 0.3, 0.4, -0.2])
+f_case("sto_nk1_start", "sim500.dat", True, 1, 500, C1, start_vector([0.9], True))
+f_case("sto_nk1_near", "sim500.dat", True, 1, 500, C1, near + [0.05, 0.4, 0.2])
+f_case("sto_nk3_near", "sim500.dat", True, 2, 500, C3, near + [0.05, 0.4, 0.2, 0.5, 0.01])
+f_case("sto_nk3_bigq", "sim2000.dat", True, 2, 2000, C3, near + [0.6, 1.5, 0.2, 0.5, 0.01])
+f_case("sto_floor", "sim500.dat", True, 1, 300, C1, [0.3, 0.9, 0.3, 2.0, 25.0, 0.2])
+f_case("std_nk0", "sim500.dat", False, 1, 500, [], near + [0.4])
+f_case("std_2000", "sim2000.dat", False, 2, 2000, C3, near + [0.4, 0.2, 0.5, 0.01])
+# penalties: c1 + c2 > 1 (negative start variance), c1 + c2 = 1 (infinite), a variance
+# that turns negative, a sample too short for T0 (objective 0).
+f_case("pen_start", "sim500.dat", False, 1, 500, C1, [0.3, 0.95, 0.5, 0.4, 0.2])
+f_case("pen_unit", "sim500.dat", False, 1, 500, C1, [0.3, 0.8, 0.6, 0.4, 0.2])
+f_case("pen_negvar", "sim500.dat", True, 1, 500, C1, [0.3, 0.87, 0.38, 0.05, 0.4, 0.2], SER=-1.0e6)
+f_case("short", "sim500.dat", False, 10, 16, C3, near + [0.4, 0.2, 0.5, 0.01])
+
+# ---- maximisation -------------------------------------------------------------------
+max_case("sim500_std", "sim500.dat", "Y", False, 1, 500, ["CNST:0", "X:0"])
+max_case("sim2000_std", "sim2000.dat", "Y", False, 1, 2000, ["CNST:0", "X:0"])
+max_case("dem2gbp_std", "dem2gbp.dat", "DEM2GBP", False, 1, 1974, ["CNST:0"])
+max_case("sim2000_sto", "sim2000.dat", "Y", True, 1, 2000, ["CNST:0", "X:0"])
+
+with open("garch_m.txt", "w", newline="\n") as f:
+    f.write("\n".join(out) + "\n")
