@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/edit.hpp"
+#include "garch/smoother.hpp"
 #include "garch/state.hpp"
 #include "matrix/variants.hpp"
 #include "mlkit/mlkit.hpp"
@@ -152,7 +153,7 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
 
     s.PASS_MODE() = 1;
     obj.evaluate(s, NP, P, f);
-    SHOW_RESULTS(s, "GARCH RESULTS");
+    if (v == 1) GARCH_SMOOTH(s, NP, P, NK);
     counts.passes = obj.passes();
     return counts;
 }

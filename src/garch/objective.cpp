@@ -1,5 +1,7 @@
 #include "garch/objective.hpp"
 
+#include "garch/final_pass.hpp"
+
 namespace velta {
 
 const GarchData& GarchObjective::data(Session& s) {
@@ -13,6 +15,7 @@ void GarchObjective::evaluate(Session& s, int, Vec1<const double> P, double& F) 
     ++passes_;
     F = r.F;
     g.s2 = r.s2;
+    if (s.PASS_MODE() == 1) garch_final_pass(s, data(s), P, NK_);
 }
 
 void GarchObjective::prefix_pass(Session& s, Vec1<const double> P, double* prefix) {

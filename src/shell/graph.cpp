@@ -217,7 +217,14 @@ std::vector<std::string> graph_file_records(const GraphOut& g) {
     free_record(g.first_date);
     free_record(g.last_date);
     for (const GraphSeries& ser : g.series)
-        for (double v : ser.values) records.push_back(graph_value_record(v));
+        for (double v : ser.values) {
+            if (!g.free_values)
+                records.push_back(graph_value_record(v));
+            else if (ser.single)
+                free_record(static_cast<float>(v));
+            else
+                free_record(v);
+        }
     return records;
 }
 

@@ -19,16 +19,19 @@ namespace velta {
 struct GraphSeries {
     std::string name;            // columns 1-8 of its record
     std::vector<double> values;  // N values
+    bool single = false;         // with free_values: written as single-precision items
 };
 struct GraphOut {
     int kind = 0;                // FREQ for a graph over time, 0 for a frequency axis
     std::string title;           // the title record as written
     int first_date = 0, last_date = 0;
     std::vector<GraphSeries> series;  // 1 to 3, each of N values
+    bool free_values = false;    // values as free-format records instead of F15.6
 };
 
 // The records of the graph file for g: numbers in free format, names and the title as
-// they stand, values one per record (F15.6, or free format when that would overflow).
+// they stand, values one per record (F15.6, or free format when that would overflow;
+// free format throughout with free_values).
 std::vector<std::string> graph_file_records(const GraphOut& g);
 
 // Writes g as the graph file and shows it with SHOW_GRAPH. A graph file that cannot be

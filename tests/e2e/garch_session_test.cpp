@@ -26,10 +26,15 @@ std::string model(int which, const std::string& add) {
     return "190002\n194108\nY\n1\n" + std::to_string(which) + "\nADD\n" + add + "\n\n\nEND\n\n\n\n";
 }
 
+// The final pass without graph and with the menus' defaults; the smoother likewise.
+std::string final_pass(int which) {
+    return which == 2 ? "2\n\n2\n\n" : "2\n\n";
+}
+
 TEST(GarchSession, StandardThenStochasticThenTheRegressionMenu) {
-    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(1, "X X2(-1)") +
+    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(1, "X X2(-1)") + final_pass(1) +
                                                    "1\n" +  // ESTIMATE ANOTHER GARCH-M MODEL
-                                                   model(2, "X(-1)") +
+                                                   model(2, "X(-1)") + final_pass(2) +
                                                    "2\n"              // RETURN TO MAIN WINDOW
                                                    "30\n2\n6\n"       // regression: adapt, close
                                                    "quit\n");
@@ -39,19 +44,43 @@ TEST(GarchSession, StandardThenStochasticThenTheRegressionMenu) {
     EXPECT_EQ(count_of(out, "****** STOCHASTIC GARCH-M MODEL ******"), 1);
     EXPECT_NE(out.find("           X       ( -1)"), std::string::npos);
     EXPECT_NE(out.find("           VAR Q   (  0)"), std::string::npos);
-    // The results file holds the last model's report.
-    const std::string results = without_cr(slurp(r.work_dir / "temp.tmp"));
-    EXPECT_NE(results.find("****** STOCHASTIC GARCH-M MODEL ******"), std::string::npos);
-    EXPECT_NE(results.find("LOG LIKELIHOOD FUNCTION  ="), std::string::npos);
+    // The results window "GARCH RESULTS" shows the report with the prediction table,
+    // twice; the stochastic model's smoother its own windows.
+    EXPECT_EQ(count_of(r.out, "=== window \"GARCH RESULTS\" ==="), 2);
+    const auto last = r.out.rfind("=== window \"GARCH RESULTS\" ===");
+    EXPECT_LT(r.out.find("****** STOCHASTIC GARCH-M MODEL ******", last), r.out.find("LOG LIKELIHOOD FUNCTION  =", last));
+    EXPECT_LT(r.out.find("LOG LIKELIHOOD FUNCTION  =", last), r.out.find(" PERIOD  EQUATION RESIDUAL", last));
+    EXPECT_EQ(count_of(r.out, "=== window \"GARCH RESIDUAL ANALYSIS\" ==="), 2);
+    EXPECT_EQ(count_of(r.out, "=== window \"SMOOTHED RESULTS\" ==="), 2);
     EXPECT_EQ(count_of(r.out, "ESTIMATE ANOTHER GARCH-M MODEL"), 2);
     // After the model "adapt" has nothing to adapt.
     EXPECT_NE(r.out.find("YOU MUST FIRST START A NEW REGRESSION"), std::string::npos);
 }
 
+TEST(GarchSession, StochasticModelStoresThroughBothMenus) {
+    // Final pass: graph the variance (continue at the graph), store it as HV; options:
+    // store the residuals as RES, continue. Smoother: no graph; store the smoothed
+    // fitted values as SFIT, continue.
+    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(2, "X") +
+                                                   "1\n\n1\nHV\n" + "1\nRES\n7\n" + "2\n" + "2\nSFIT\n5\n" +
+                                                   "2\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"HV", "RES", "SFIT"}) EXPECT_NE(r.out.find(name), std::string::npos) << name;
+    EXPECT_NE(r.out.find("=== window \"SMOOTHED RESULTS\" ==="), std::string::npos);
+    // The variance graph's records: free format, h(t|t) over NS+5..NF.
+    const std::string dump = without_cr(slurp(r.work_dir / "DUMP1"));
+    EXPECT_EQ(dump.rfind("           12\n GRAPH OF THE CONDITIONAL VARIANCE\n          494\n            1\nVARIANCE\n"
+                         "       190007\n       194108\n",
+                         0),
+              0u)
+        << dump.substr(0, 200);
+    EXPECT_EQ(count_of(dump, "\n"), 7 + 494);
+}
+
 TEST(GarchSession, ACollinearListIsRefusedBeforeEstimation) {
     // Refused, back at the main menu; the same data then give an estimate.
     auto r = run_velta(fresh_dir("e2e-garch"),
-                       start_with(sim500()) + "38\n" + model(1, "X X") + "38\n" + model(1, "X") + "2\nquit\n");
+                       start_with(sim500()) + "38\n" + model(1, "X X") + "38\n" + model(1, "X") + final_pass(1) + "2\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const auto refused = r.out.find("SINGULAR MOMENT MATRIX: REGRESSOR X");
     ASSERT_NE(refused, std::string::npos);

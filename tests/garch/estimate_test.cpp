@@ -50,7 +50,12 @@ std::string setup_script(const std::string& first, const std::string& last, cons
                          const std::string& add) {
     std::string sc = first + "\n" + last + "\n" + dep + "\n1\n" + std::to_string(model) + "\n";
     if (!add.empty()) sc += "ADD\n" + add + "\n\n\n";
-    return sc + "END\n\n\n\n";
+    sc += "END\n\n\n\n";
+    // The final pass: no variance graph, the options menu's default (continue); the
+    // smoother of the stochastic model likewise.
+    sc += "2\n\n";
+    if (model == 2) sc += "2\n\n";
+    return sc;
 }
 
 struct Estimated {
@@ -220,8 +225,9 @@ TEST(GarchEstimate, TablesLayout) {
     EXPECT_NE(text.find("\r\n\r\n\r\n\r\n\r\n                              LOG LIKELIHOOD FUNCTION  =  "), std::string::npos);
     EXPECT_NE(text.find("1                                        ******  ANALYSIS OF MODEL PREDICTIONS  ****"),
               std::string::npos);
-    // Tables and log-likelihood are report lines: the results file has them too.
-    EXPECT_NE(f.results_file().find("LOG LIKELIHOOD FUNCTION"), std::string::npos);
+    // Tables and log-likelihood are report lines: the results window shows them.
+    const std::string shown = f.out.str();
+    EXPECT_LT(shown.find("=== window \"GARCH RESULTS\" ==="), shown.find("LOG LIKELIHOOD FUNCTION"));
 }
 
 // The outer-product covariance of a known score table, and White's sandwich.

@@ -1,0 +1,34 @@
+// The final reporting pass of the GARCH-M filter (PASS_MODE 1): the prediction table,
+// the variance graph and store, the residuals with the filtered variance and their
+// analysis, and the "GARCH OPTIONS" menu of stores and graphs. Also the graph writer
+// that the pass and the smoother share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/array.hpp"
+#include "core/session.hpp"
+#include "garch/filter.hpp"
+
+namespace velta {
+
+// Runs after the pass's own evaluation has filled the model arrays and s2.
+void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int NK);
+
+// One series of a GARCH-M graph over first..last; `zero` series are written as
+// single-precision zeros.
+struct GarchSeries {
+    const char* name;
+    std::vector<double> values;
+    bool zero = false;
+};
+
+// Writes the graph file (free-format records) for periods first..last and shows it.
+// Fewer than one point: a message, and no file.
+void garch_graph(Session& s, const char* title, int first, int last, std::vector<GarchSeries> series);
+
+// The periods' values of an array, first..last.
+std::vector<double> values_of(const Array1<double>& a, int first, int last);
+
+}  // namespace velta
