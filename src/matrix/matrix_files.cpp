@@ -69,9 +69,19 @@ void write_file(Session& s, const MatrixStore& store) {
         show_message(s, TITLE, {"THE MATRIX FILE COULD NOT BE WRITTEN", *path});
 }
 
-void report_reading(Session& s, const MatrixFileReading& r) {
+// `too_long`: the reading stopped at a record longer than the bound.
+void report_reading(Session& s, const MatrixFileReading& r, bool too_long) {
     const std::string name = trim_right(r.name);
-    if (r.end == MatrixFileReading::End::store_full)
+    if (r.end == MatrixFileReading::End::unreadable) {
+        const std::string what = r.in_header ? "A HEADER (NAME, ROWS, COLUMNS)" : "MATRIX " + name;
+        std::string where;
+        if (too_long) where = "RECORD " + std::to_string(r.record) + " IS LONGER THAN " + std::to_string(MAX_RECORD_LENGTH);
+        else if (r.cut_short) where = "THE FILE ENDS AFTER RECORD " + std::to_string(r.record - 1);
+        else where = "RECORD " + std::to_string(r.record) + " CANNOT BE READ";
+        show_message(s, TITLE, {"ERROR IN MATRIX FILE", "READING STOPPED IN " + what + ":", where,
+                                r.added == 0 ? "NO MATRIX WAS READ"
+                                             : std::to_string(r.added) + " MATRICIES READ BEFORE IT ARE KEPT"});
+    } else if (r.end == MatrixFileReading::End::store_full)
         show_message(s, TITLE, {"MAXIMUM NUMBER OF MATRICIES ALLREADY EXISTS",
                                 "MATRIX " + name + " AND THOSE AFTER IT ARE NOT READ"});
     else if (r.end == MatrixFileReading::End::bad_size)
@@ -84,12 +94,15 @@ void report_reading(Session& s, const MatrixFileReading& r) {
 bool read_file(Session& s, MatrixStore& store) {
     auto path = ask_file_name(s, work_file(s, "JOHANSEN.MAT").string(), "open matrix file", FileChooser::open);
     if (!path) return true;
-    auto records = read_all_records(*path);
-    if (!records) {
-        show_message(s, TITLE, {"THE MATRIX FILE CANNOT BE OPENED", *path});
+    RecordFile f;
+    if (!f.open(*path, RecordFile::Mode::read)) {
+        auto lines = file_not_opened_lines(*path, f.open_error(), "");
+        lines.insert(lines.begin(), "THE MATRIX FILE CANNOT BE OPENED");
+        show_message(s, TITLE, lines);
         return false;
     }
-    report_reading(s, read_matrix_records(*records, store));
+    const MatrixFileReading r = read_matrix_records([&f] { return f.read_record(); }, store);
+    report_reading(s, r, f.too_long());
     return true;
 }
 
@@ -117,21 +130,33 @@ bool write_matrix_file(const std::filesystem::path& path, const MatrixStore& sto
     return f.close();
 }
 
-MatrixFileReading read_matrix_records(const std::vector<std::string>& records, MatrixStore& store) {
+MatrixFileReading read_matrix_records(const MatrixRecordSource& next, MatrixStore& store) {
     using End = MatrixFileReading::End;
     MatrixFileReading result;
-    std::size_t next = 0;
-    FreeReader rows_in([&]() -> std::optional<std::string> {
-        if (next >= records.size()) return std::nullopt;
-        return records[next++];
-    });
+    long taken = 0;  // records handed out so far
+    bool ended = false;
+    const MatrixRecordSource counted = [&]() -> std::optional<std::string> {
+        auto r = next();
+        if (r) ++taken;
+        else ended = true;
+        return r;
+    };
+    FreeReader rows_in(counted);
+    const auto unreadable = [&](bool in_header) {
+        result.end = End::unreadable;
+        result.in_header = in_header;
+        result.record = ended ? taken + 1 : taken;
+        result.cut_short = ended;
+        return result;
+    };
     for (;;) {
-        while (next < records.size() && is_blank(records[next])) ++next;
-        if (next >= records.size()) return result;
-        auto h = read_header(records[next++]);
+        std::optional<std::string> header;
+        while ((header = counted()) && is_blank(*header)) {}
+        if (!header) return result;
+        auto h = read_header(*header);
         if (!h) {
-            result.end = End::unreadable;
-            return result;
+            result.name.clear();
+            return unreadable(true);
         }
         result.name = h->name.str();
         result.rows = h->rows;
@@ -145,13 +170,20 @@ MatrixFileReading read_matrix_records(const std::vector<std::string>& records, M
             return result;
         }
         Array2<double> m(MAT_MAX, MAT_MAX, 0.0);
-        if (!read_rows(rows_in, m.view(), h->rows, h->cols)) {
-            result.end = End::unreadable;
-            return result;
-        }
+        if (!read_rows(rows_in, m.view(), h->rows, h->cols)) return unreadable(false);
         store.append(h->name, m.view(), h->rows, h->cols);
         ++result.added;
     }
+}
+
+MatrixFileReading read_matrix_records(const std::vector<std::string>& records, MatrixStore& store) {
+    std::size_t at = 0;
+    return read_matrix_records(
+        [&]() -> std::optional<std::string> {
+            if (at >= records.size()) return std::nullopt;
+            return records[at++];
+        },
+        store);
 }
 
 void MATRIX_FILE(Session& s, MatrixStore& store) {

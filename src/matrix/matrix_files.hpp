@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +37,21 @@ struct MatrixFileReading {
     };
     End end = End::complete;
     int added = 0;
-    std::string name;   // the header that ended it (store_full, bad_size)
+    std::string name;   // the header that ended it (store_full, bad_size) or the matrix under way
+    bool in_header = false;  // unreadable: the record is where a header was due
     int rows = 0, cols = 0;
+    long record = 0;    // unreadable: the record where reading stopped (1 = the first),
+                        // one past the last when the file is cut short
+    bool cut_short = false;  // unreadable: the records ended (or the source stopped)
 };
 
-// Appends the matrices of `records` to the store. A matrix is stored only when its header
-// and every row have been read; the one under way at the end is dropped, and those before
-// it stay. Blank records where a header is due are passed over.
+// The next record of a matrix file, or nullopt at its end.
+using MatrixRecordSource = std::function<std::optional<std::string>()>;
+
+// Appends the matrices of the records to the store. A matrix is stored only when its
+// header and every row have been read; the one under way at the end is dropped, and
+// those before it stay. Blank records where a header is due are passed over.
+MatrixFileReading read_matrix_records(const MatrixRecordSource& next, MatrixStore& store);
 MatrixFileReading read_matrix_records(const std::vector<std::string>& records, MatrixStore& store);
 
 // "READ OR WRITE MATRICIES": reads a matrix file into the store, or writes the store to

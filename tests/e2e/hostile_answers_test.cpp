@@ -100,5 +100,17 @@ TEST(HostileAnswers, DatesBeforeTheFirstObservationHaveARealPeriod) {
     EXPECT_EQ(out.find("190100"), std::string::npos);
 }
 
+TEST(HostileAnswers, AMatrixFileCutShortSaysWhereReadingStopped) {
+    const fs::path dir = fresh_dir("e2e-matfile");
+    std::ofstream(dir / "m.mat") << "X       " "     1" "     1\n 1\n" "Y       " "     2" "     2\n 5 6\n 7\n";
+    auto r = run_velta(dir, "\n4\n197401\n35\n1\n1\n1\nm.mat\n\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  ERROR IN MATRIX FILE\n  READING STOPPED IN MATRIX Y:\n  THE FILE ENDS AFTER RECORD 5\n"
+                         "  1 MATRICIES READ BEFORE IT ARE KEPT\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("EXISTING MATRICIES ARE\n  X"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velta

@@ -10,6 +10,7 @@
 
 #include "calculator_fixture.hpp"
 #include "matrix/matrix_files.hpp"
+#include "../support/hostile_files.hpp"
 
 namespace velta {
 namespace {
@@ -220,6 +221,53 @@ TEST(MatrixFileDialogs, FailuresAreShown) {
     f.answer("1\n" + (f.dir / "big.mat").string() + "\n");
     MATRIX_FILE(f.s, f.store());
     EXPECT_EQ(count(f.out.str(), "MATRIX BIG IS 16x2; MAX SIZE=15x15"), 1);
+}
+
+// An unreadable or cut-short matrix file says where reading stopped and keeps the
+// matrices read before; a FIFO is refused without waiting; a record past the length
+// bound stops the reading like an unreadable one.
+TEST(MatrixFileDialogs, ReadingThatStopsSaysWhereAndKeepsWhatWasRead) {
+    const std::string X = "X       " "     1" "     1\n 1\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int kept;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"cut short", X + "Y       " "     2" "     2\n 5 6\n 7\n", 1,
+         {"ERROR IN MATRIX FILE", "READING STOPPED IN MATRIX Y:", "THE FILE ENDS AFTER RECORD 5",
+          "1 MATRICIES READ BEFORE IT ARE KEPT"}},
+        {"unreadable value", X + "Y       " "     1" "     2\n 1 2x\n", 1,
+         {"READING STOPPED IN MATRIX Y:", "RECORD 4 CANNOT BE READ"}},
+        {"unreadable header", "X       " "     x" "     2\n 1 2\n", 0,
+         {"READING STOPPED IN A HEADER (NAME, ROWS, COLUMNS):", "RECORD 1 CANNOT BE READ", "NO MATRIX WAS READ"}},
+        {"a short row meets the next header", "X       " "     2" "     3\n 1 2\n 3 4 5\nY       " "     1" "     1\n",
+         0, {"READING STOPPED IN MATRIX X:", "RECORD 4 CANNOT BE READ"}},
+    };
+    for (const auto& c : cases) {
+        CalculatorFixture f;
+        std::ofstream(f.dir / "m.mat", std::ios::binary) << c.bytes;
+        f.answer("1\n" + (f.dir / "m.mat").string() + "\n");
+        MATRIX_FILE(f.s, f.store());
+        EXPECT_EQ(f.store().MAT_COUNT, c.kept) << c.what;
+        for (const auto& line : c.says) EXPECT_NE(f.out.str().find(line), std::string::npos) << c.what << ": " << line;
+    }
+    {
+        CalculatorFixture f;
+        const auto p = testing::overlong_record_file(f.dir, "long.mat", X + "Y       " "     1" "     1\n");
+        f.answer("1\n" + p.string() + "\n");
+        MATRIX_FILE(f.s, f.store());
+        EXPECT_EQ(f.store().MAT_COUNT, 1);
+        EXPECT_NE(f.out.str().find("RECORD 4 IS LONGER THAN 1048576"), std::string::npos);
+    }
+    {
+        CalculatorFixture f;
+        const auto fifo = testing::make_fifo(f.dir, "pipe.mat");
+        f.answer("1\n" + fifo.string() + "\n2\n!cancel\n");
+        EXPECT_TRUE(testing::returns_without_waiting(fifo, [&] { MATRIX_FILE(f.s, f.store()); }));
+        EXPECT_NE(f.out.str().find("NOT A REGULAR FILE"), std::string::npos);
+        EXPECT_EQ(f.store().MAT_COUNT, 0);
+    }
 }
 
 // ---- entry by hand -----------------------------------------------------------------
