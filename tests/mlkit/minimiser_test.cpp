@@ -191,6 +191,7 @@ TEST_F(Minimiser, ProfilesWriteTheirOwnLinesWindowsAndPasses) {
         SCOPED_TRACE(static_cast<int>(c.prof->id));
         const std::string out0 = output_file(), res0 = results_file();
         const int created0 = kit.created;
+        out.str("");
         FunctionObjective obj([](Vec1<const double> x) { return (x(1) - 1.0) * (x(1) - 1.0) + x(2) * x(2) + 2.0; });
         Array1<double> P(10, 0.0);
         P(1) = 3.0;
@@ -208,6 +209,18 @@ TEST_F(Minimiser, ProfilesWriteTheirOwnLinesWindowsAndPasses) {
         EXPECT_EQ(kit.created - created0, c.window ? 1 : 0);
         if (c.window) {
             EXPECT_EQ(kit.live(c.window), 0);
+            // The bar turns once per iteration, |, /, -, \ and again, and the closing
+            // state writes the last one once more.
+            std::string glyphs;
+            for (const std::string& l : lines_of(ShellFixture::out.str()))
+                if (l.size() == 22 && l.find_first_not_of(' ') == 21) glyphs += l[21];
+            std::string expected;
+            for (int k = 0; k < r.iter; ++k) expected += "|/-\\"[k % 4];
+            expected += expected.back();
+            EXPECT_EQ(glyphs, expected);
+        }
+        if (c.prof->id == ProfileId::StateSpace) {
+            EXPECT_EQ(s.WINDOW_TITLE, "MAXIMISATION IS");
         }
         // Only the state-space driver's first call runs with PASS_MODE 2.
         const bool ss = c.prof->id == ProfileId::StateSpace;
