@@ -125,6 +125,22 @@ TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
     EXPECT_EQ(count(r.out, "--- dialog \"Variable Analysis\" ---"), 0);
 }
 
+TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
+    // The script and the transcript of docs/scripting.md's worked example.
+    const std::string doc = testing::slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
+    auto block_after = [&doc](const std::string& mark) {
+        const std::size_t at = doc.find(mark);
+        const std::size_t open = doc.find("```\n", at) + 4;
+        return at == std::string::npos ? std::string() : doc.substr(open, doc.find("```", open) - open);
+    };
+    const std::string script = block_after("The script `first.txt`:");
+    const std::string transcript = block_after("`velta --script first.txt` prints:");
+    ASSERT_FALSE(script.empty());
+    auto r = run_velta(fresh_dir("e2e-guide"), script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, transcript);
+}
+
 TEST(Dispatch, UnknownAndKitIdentifiers) {
     auto r = run_velta(fresh_dir("e2e-ids"), START + "33\n99\n16385\n33\n");
     EXPECT_EQ(r.status, 0);

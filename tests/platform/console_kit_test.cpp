@@ -133,6 +133,11 @@ TEST(ConsoleKit, FileChoosers) {
     EXPECT_EQ(con.kit.get_open_file_name("t", "velta.out", f), "velta.out");
     EXPECT_EQ(con.kit.get_save_file_name("t", "x", f), "my.out");
     EXPECT_EQ(con.kit.get_open_file_name("t", "velta.out", f), std::nullopt);
+    // Each prompt says what it chooses and what Enter takes.
+    EXPECT_NE(con.out.str().find("proposed: velta.out\n  the name of the file to open; Enter takes velta.out, "
+                                 "!cancel cancels\n? file: "),
+              std::string::npos);
+    EXPECT_NE(con.out.str().find("  the name of the file to save; Enter takes x, !cancel cancels\n"), std::string::npos);
 }
 
 TEST(ConsoleKit, MenuLoopRefusesGreyedItemsAndTakesPaths) {
@@ -152,6 +157,52 @@ TEST(ConsoleKit, MenuLoopRefusesGreyedItemsAndTakesPaths) {
     EXPECT_EQ(got, (std::vector<int>{20, 27, 33, 16385}));  // 99 is never read: 16385 closed the window
     EXPECT_NE(con.out.str().find("menu item \"&Var  \" is greyed"), std::string::npos);
     EXPECT_NE(con.out.str().find("no menu item \"No/Such\""), std::string::npos);
+}
+
+TEST(ConsoleKit, TheMenuIsShownAndTakesNamesAndBeginnings) {
+    std::vector<MenuItem> menu(3);
+    std::vector<MenuItem> data(3);
+    set_menu_item(data[0], "&Read data", "", {}, 20, 0);
+    set_menu_item(data[1], "&Print", "", {}, 23, 0);
+    set_menu_item(data[2], "&Plot", "", {}, 24, 1);
+    set_menu_item(menu[0], "&Data", "", data, 0, 0);
+    set_menu_item(menu[1], "&Var  ", "", {}, 27, 1);
+    set_menu_item(menu[2], "&Mat   ", "", {}, 35, 0);
+    struct Case {
+        const char* line;
+        std::vector<int> ran;      // identifiers handled
+        std::vector<const char*> says;  // lines printed after the start-up menu
+    } cases[] = {
+        {"help\n", {}, {"  Data/Read data          20\n", "  Data/Plot               24  (greyed)\n", "  Var                     27  (greyed)\n",
+                        "  Mat                     35\n"}},
+        {"?\n", {}, {"  Data/Print              23\n"}},
+        {"MENU\n", {}, {"  Data/Print              23\n"}},
+        {"data\n", {}, {"the items of Data:\n  Data/Read data          20\n  Data/Print              23\n"}},
+        {"Data/R\n", {20}, {}},
+        {"d/pr\n", {23}, {}},
+        {"Data/P\n", {}, {"\"Data/P\" fits several menu items:\n  Data/Print              23\n  Data/Plot               24  (greyed)\n"}},
+        {"Data/Pl\n", {}, {"menu item \"&Plot\" is greyed"}},
+        {"ma\n", {35}, {}},
+        {"Data/Q\n", {}, {"no menu item \"Data/Q\" (help or ? lists the menu)"}},
+    };
+    for (const auto& c : cases) {
+        Console con(c.line);
+        con.kit.create_main_window("main", &menu, nullptr, 1, 1);
+        std::vector<int> got;
+        con.kit.MESSAGE_LOOP([&](int id) {
+            got.push_back(id);
+            return 1;
+        });
+        const std::string out = con.out.str();
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(got, c.ran);
+        // The menu is printed when the loop first waits, before the first prompt.
+        const std::size_t prompt = out.find("> ");
+        ASSERT_NE(prompt, std::string::npos);
+        EXPECT_NE(out.substr(0, prompt).find("The menu: type a path"), std::string::npos);
+        EXPECT_NE(out.substr(0, prompt).find("  Data/Print              23\n"), std::string::npos);
+        for (const char* text : c.says) EXPECT_NE(out.find(text, prompt), std::string::npos) << text << "\n" << out;
+    }
 }
 
 TEST(ConsoleKit, RecordedDrawingKeepsADisplayList) {

@@ -44,6 +44,36 @@ std::optional<int> as_int(const std::string& s) {
     return v;
 }
 
+// A menu text as it is typed: without '&' and surrounding blanks.
+std::string typed_text(const std::string& menu_text) {
+    std::string r;
+    for (char c : trimmed(menu_text))
+        if (c != '&') r.push_back(c);
+    return r;
+}
+
+// The items of `list` whose text is `want` (case ignored); without such an item, those
+// whose text begins with it.
+std::vector<const MenuItem*> matching(const std::vector<MenuItem>& list, const std::string& want) {
+    std::vector<const MenuItem*> exact, begun;
+    const std::string k = key(want);
+    for (const auto& it : list) {
+        const std::string t = key(it.text);
+        if (t == k) exact.push_back(&it);
+        else if (!k.empty() && t.compare(0, k.size(), k) == 0) begun.push_back(&it);
+    }
+    return exact.empty() ? begun : exact;
+}
+
+// "  Data/Read data          20", and "(greyed)" after a greyed item.
+std::string menu_line(const std::string& path, const MenuItem& it) {
+    std::string line = "  " + path;
+    line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+    line += std::to_string(it.id);
+    if (it.greyed) line += "  (greyed)";
+    return line;
+}
+
 MenuItem* find_by_id(std::vector<MenuItem>* menu, int id) {
     if (!menu) return nullptr;
     for (auto& top : *menu) {
@@ -359,7 +389,9 @@ std::optional<std::string> ConsoleKit::choose_file(const char* kind, const std::
                                                    const std::vector<FileFilter>& filters) {
     out_ << "--- " << kind << " file \"" << title << "\"";
     for (const auto& f : filters) out_ << " [" << f.name << " " << f.pattern << "]";
-    out_ << " proposed: " << proposed << "\n? file: ";
+    out_ << " proposed: " << proposed << '\n'
+         << "  the name of the file to " << kind << "; Enter takes " << (proposed.empty() ? "no name" : proposed)
+         << ", !cancel cancels\n? file: ";
     std::string line = read_answer(std::string(kind) + " file \"" + title + "\"");
     if (line.size() >= 2 && line[0] == '!' && line[1] == '!') return line.substr(1);
     if (!line.empty() && line[0] == '!') {
@@ -475,30 +507,71 @@ void ConsoleKit::END_PRINT(Surface job) {
 
 // ---- message loop -------------------------------------------------------------------
 
+void ConsoleKit::print_items(const MenuItem& top) const {
+    for (const auto& it : top.sub) out_ << menu_line(typed_text(top.text) + "/" + typed_text(it.text), it) << '\n';
+}
+
+void ConsoleKit::print_menu() const {
+    if (!menu_) return;
+    out_ << "The menu: type a path (Data/Read data) or its number (20); a menu's name lists its\n"
+            "items (Data); a unique beginning will do (Data/Wr). help or ? shows this list, quit ends.\n";
+    for (const auto& top : *menu_) {
+        if (top.sub.empty()) out_ << menu_line(typed_text(top.text), top) << '\n';
+        else print_items(top);
+    }
+}
+
+const MenuItem* ConsoleKit::item_of_path(const std::string& line) const {
+    static const std::vector<MenuItem> no_menu;
+    const std::size_t slash = line.find('/');
+    const std::string top = line.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : line.substr(slash + 1);
+    auto none = [&] {
+        out_ << "no menu item \"" << line << "\" (help or ? lists the menu)\n";
+        return nullptr;
+    };
+    auto several = [&](const std::vector<const MenuItem*>& hits, const std::string& parent) {
+        out_ << "\"" << line << "\" fits several menu items:\n";
+        for (const MenuItem* h : hits) out_ << menu_line(parent + typed_text(h->text), *h) << '\n';
+        return nullptr;
+    };
+    const auto tops = matching(menu_ ? *menu_ : no_menu, top);
+    if (tops.empty()) return none();
+    if (tops.size() > 1 && slash == std::string::npos) return several(tops, "");
+    // With an item after the slash, the drop-down menus that the beginning fits are
+    // searched together: the item decides.
+    std::vector<const MenuItem*> hits;
+    std::string parent;
+    for (const MenuItem* t : tops) {
+        if (slash == std::string::npos) {
+            if (t->sub.empty()) return t;
+            out_ << "the items of " << typed_text(t->text) << ":\n";
+            print_items(*t);
+            return nullptr;
+        }
+        for (const MenuItem* h : matching(t->sub, rest)) hits.push_back(h);
+        parent = typed_text(t->text) + "/";
+    }
+    if (hits.empty()) return none();
+    if (hits.size() > 1) return several(hits, tops.size() == 1 ? parent : "");
+    return hits.front();
+}
+
 bool ConsoleKit::handle_menu_line(const std::string& raw, const MenuHandler& handler) {
     std::string line = trimmed(raw);
     if (line.empty() || line[0] == '#') return true;
     if (key(line) == "quit") return false;
+    if (key(line) == "help" || key(line) == "?" || key(line) == "menu") {
+        print_menu();
+        return true;
+    }
 
     int id = 0;
     if (auto n = as_int(line)) {
         id = *n;
     } else {
-        // A menu path: "Data/Read data".
-        std::string top = line.substr(0, line.find('/'));
-        std::string rest = line.find('/') == std::string::npos ? "" : line.substr(line.find('/') + 1);
-        static const std::vector<MenuItem> no_menu;
-        const MenuItem* hit = nullptr;
-        for (const auto& t : menu_ ? *menu_ : no_menu) {
-            if (key(t.text) != key(top)) continue;
-            if (rest.empty() && t.sub.empty()) hit = &t;
-            for (const auto& s : t.sub)
-                if (!rest.empty() && key(s.text) == key(rest)) hit = &s;
-        }
-        if (!hit) {
-            out_ << "no menu item \"" << line << "\"\n";
-            return true;
-        }
+        const MenuItem* hit = item_of_path(line);
+        if (!hit) return true;
         id = hit->id;
     }
     if (const MenuItem* item = find_by_id(menu_, id); item && item->greyed) {
@@ -511,6 +584,10 @@ bool ConsoleKit::handle_menu_line(const std::string& raw, const MenuHandler& han
 }
 
 void ConsoleKit::MESSAGE_LOOP(const MenuHandler& handler) {
+    if (!menu_shown_) {
+        menu_shown_ = true;
+        print_menu();
+    }
     for (;;) {
         if (main_closed_) return;
         out_ << "> " << std::flush;

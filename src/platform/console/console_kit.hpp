@@ -84,6 +84,13 @@ private:
     void show_dialog(const std::vector<DialogItem>& items, const std::string& title);
     int find_button(const std::vector<DialogItem>& items, int id) const;
     bool handle_menu_line(const std::string& line, const MenuHandler& handler);
+    // The menu a line at a time, as paths are typed, with identifiers and greyed marks:
+    // the whole menu with a word on how to use it, or the items of one drop-down menu.
+    void print_menu() const;
+    void print_items(const MenuItem& top) const;
+    // The menu item a typed path names, or nullptr after saying why there is none (no
+    // such item, several that the beginning fits, a drop-down menu's name alone).
+    const MenuItem* item_of_path(const std::string& line) const;
     void record(Surface s, DrawOp op);
     void render_picture(Window& w);
 
@@ -99,6 +106,7 @@ private:
     int next_handle_ = 1;
     std::string work_dir_;
     int pictures_ = 0;
+    bool menu_shown_ = false;  // the menu is printed when the loop first waits
 };
 
 }  // namespace velta
