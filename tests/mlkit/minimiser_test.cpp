@@ -112,7 +112,7 @@ TEST_F(Minimiser, FlatOrUndefinedLikelihoodStopsWithinBoundedCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string before = output_file();
+        const std::string before = output_file(), results_before = results_file();
         FunctionObjective obj(c.f);
         Array1<double> P(6, 0.5);
         double F = 0.0;
@@ -122,6 +122,7 @@ TEST_F(Minimiser, FlatOrUndefinedLikelihoodStopsWithinBoundedCalls) {
         const std::string out = output_file().substr(before.size());
         EXPECT_EQ(count(out, std::string(c.line) + "\r\n"), 1) << out;
         EXPECT_EQ(count(out, "too many iterations"), 0);
+        EXPECT_EQ(count(results_file().substr(results_before.size()), std::string(c.line) + "\r\n"), 1);
     }
 }
 
