@@ -324,9 +324,9 @@ std::optional<KalFault> check_squared_error_columns(const Session& s, const SetK
         return fault_at(SET_KAL, flag_record, "THE GARCH OPTION NEEDS N = 1 AND Q AT LEAST 2");
     if (s.NVAR + set.N >= CNST_COL)
         return fault_at(SET_KAL, flag_record,
-                        "NO ROOM FOR " + std::to_string(set.N) + " SQUARED-ERROR COLUMNS BEFORE COLUMN 80");
+                        "NO ROOM FOR " + std::to_string(set.N) + " SQUARED-ERROR COLUMNS BELOW 80");
     if (NF > MAXOBS - 1)
-        return fault_at(SET_KAL, set.dates_record, "WITH SQUARED ERRORS THE SAMPLE MUST END BY OBS " + std::to_string(MAXOBS - 1));
+        return fault_at(SET_KAL, set.dates_record, "SQUARED ERRORS NEED A SAMPLE ENDING BY OBS " + std::to_string(MAXOBS - 1));
     for (std::size_t i = 0; i < set.garch_names.size(); ++i)
         if (find_variable(s, set.garch_names[i].str(), MAXVAR) != 0)
             return fault_at(SET_KAL, set.garch_name_records[i],
