@@ -21,7 +21,7 @@ struct Model {
     std::string dates = " 190101 192001";
     std::vector<std::string> observed = {"Y1"};
     std::string flag = " 0\n";
-    std::map<char, std::string> lists;  // the records after the rows
+    std::map<char, std::string> lists = {};  // the records after the rows
 };
 
 void write_model(KalFixture& f, const Model& m) {
