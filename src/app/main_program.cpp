@@ -19,6 +19,7 @@
 #include "shell/windows.hpp"
 #include "shell/work_dir.hpp"
 #include "statespace/kalman_main.hpp"
+#include "tvp/tvp.hpp"
 
 namespace velta {
 namespace {
@@ -98,8 +99,7 @@ void enable_greyed_items(Session& s) {
 }
 
 // Runs the module of a menu identifier; false when no module of the build takes it,
-// and the identifier then gets "Command not implemented". Rows still to come:
-//   34       TVP_MAIN(s)
+// and the identifier then gets "Command not implemented".
 bool run_module(Session& s, int id) {
     // The analyses of data (the items greyed until data are read) say so when there are
     // none rather than ask for dates that no data can satisfy. The regression menu
@@ -115,6 +115,7 @@ bool run_module(Session& s, int id) {
     case 29: { int option = 2; BIVARIATE_ANALYSIS(s, option); return true; }
     case 30: { int choice = 1; REGRESSION_MAIN(s, choice); return true; }
     case 31: PRINT_LAST_GRAPH(s); return true;
+    case 34: TVP_MAIN(s); return true;
     case 35: MATRIX_MAIN(s); return true;
     case 38: GARCH_MAIN(s); return true;
     case 40: KALMAN_MAIN(s); return true;

@@ -23,7 +23,7 @@ read_sequential <- function(path, freq) {
     name <- trimws(substr(head, 6, 13))
     codes <- as.integer(strsplit(trimws(substr(head, 14, 40)), " +")[[1]])
     first <- codes[2]; last <- codes[3]
-    n <- (last %/% 100 - first %/% 100) * freq + last %% 100 - first %% 100 + 1
+    n <- if (freq == 100) last - first + 1 else (last %/% 100 - first %/% 100) * freq + last %% 100 - first %% 100 + 1
     v <- c()
     i <- i + 1
     while (length(v) < n) {
@@ -35,7 +35,7 @@ read_sequential <- function(path, freq) {
   out
 }
 
-nile <- read_sequential("../fixtures/tvp/nile.dat", 1)$NILE
+nile <- read_sequential("../fixtures/tvp/nile.dat", 100)$NILE
 macro <- read_sequential("../fixtures/regression/macro.dat", 4)
 
 objective <- function(y, ns, nf, q, trend) {

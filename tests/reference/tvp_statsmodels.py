@@ -29,7 +29,7 @@
 #     coefficients with scipy's BFGS from the OLS start values, then polished with
 #     Nelder-Mead; q printed in magnitude.
 #
-# Data: tests/fixtures/tvp/nile.dat (annual, 1871 = observation 1) and
+# Data: tests/fixtures/tvp/nile.dat (annual 1871-1970 as undated observations 1-100) and
 # tests/fixtures/regression/macro.dat (quarterly, 1959Q1 = observation 1).
 import mpmath as mp
 import numpy as np

@@ -92,7 +92,7 @@ struct TvpFixture : RegressionFixture {
 
     // The Nile flows of tests/fixtures/tvp/nile.dat, annual from 1871.
     void load_nile() {
-        calendar(1, 1871, 1);
+        calendar(100, 0, 1);  // undated: observation 1 is 1871
         std::ifstream in(test_path("fixtures/tvp/nile.dat"));
         ASSERT_TRUE(in) << "nile.dat";
         std::string line;

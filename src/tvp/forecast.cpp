@@ -1,0 +1,123 @@
+#include "tvp/forecast.hpp"
+
+#include <cmath>
+
+#include "core/edit.hpp"
+#include "core/freefmt.hpp"
+#include "shell/calendar.hpp"
+#include "shell/data_main.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/windows.hpp"
+#include "tvp/filter.hpp"
+#include "tvp/report.hpp"
+
+namespace velta {
+namespace {
+
+constexpr int GRAPH_LEAD = 5;
+
+// The first period of NF+1..H at which a regressor of the model is missing (0 if none).
+int first_missing_regressor(const Session& s, const TvpModel& m, int H) {
+    for (int t = m.NF + 1; t <= H; ++t) {
+        for (int k = 0; k < m.nloaded; ++k)
+            if (is_missing(m.z(s, m.loaded[k], t))) return t;
+        for (int j = 1; j <= m.NFIX; ++j)
+            if (is_missing(s.DATA_X(m.fix_col[j], t + m.fix_lag[j]))) return t;
+    }
+    return 0;
+}
+
+// The horizon as an observation index; 0 when the user leaves the question.
+int ask_horizon(Session& s, TvpState& st, const TvpModel& m) {
+    for (;;) {
+        s.PROMPT_LINES(1) = "THE FINAL ESTIMATION PERIOD IS " + edit_I(OBS_TO_DATE(s, m.NF), 6);
+        s.PROMPT_LINES(2) = "ENTER THE PERIOD TO FORECAST UP TO ";
+        int answer = st.HORIZON > m.NF && st.HORIZON <= MAXOBS ? OBS_TO_DATE(s, st.HORIZON) : 0;
+        ASK_INTEGER(s, "FORECASTING", 2, answer);
+        if (answer == 0) return 0;
+        const int H = DATE_TO_OBS(s, answer);
+        if (H <= m.NF) continue;
+        if (H > MAXOBS) {
+            show_message(s, "FORECASTING", {"THE DATA SET ENDS AT " + std::to_string(OBS_TO_DATE(s, MAXOBS)),
+                                            "NO FORECAST BEYOND IT"});
+            continue;
+        }
+        int bad = 0;
+        if (!m.readable(m.NF + 1, H, bad)) {
+            show_message(s, "FORECASTING", {"A LAG REACHES OUTSIDE THE DATA SET AT " + std::to_string(OBS_TO_DATE(s, bad))});
+            continue;
+        }
+        if (int t = first_missing_regressor(s, m, H)) {
+            show_message(s, "FORECASTING", {"A REGRESSOR IS MISSING AT " + std::to_string(OBS_TO_DATE(s, t)),
+                                            "FORECAST UP TO AN EARLIER PERIOD"});
+            continue;
+        }
+        st.HORIZON = H;
+        return H;
+    }
+}
+
+void forecast_results(Session& s, TvpState& st, const TvpModel& m, int H) {
+    for (;;) {
+        const int c = tvp_choose(s, "FORECAST RESULTS",
+                                 {"STORE THE FORECAST VALUE OF THE EQUATION", "GRAPH THE FORECAST VALUES", "continue"}, 3, 3);
+        if (c == 1) {
+            store_series(s, st.TVP_FITTED, m.NS + 1, H, "GIVE A NAME FOR THE NEW VARIABLE", "CREATE A NEW VARIABLE",
+                         TVP_TITLE);
+        } else if (c == 2) {
+            const int first = m.NS + GRAPH_LEAD;
+            std::vector<double> f, hi, lo;
+            for (int t = first; t <= H; ++t) {
+                f.push_back(st.TVP_FITTED(t));
+                hi.push_back(st.TVP_FITTED(t) + 2.0 * st.TVP_FVAR(t));
+                lo.push_back(st.TVP_FITTED(t) - 2.0 * st.TVP_FVAR(t));
+            }
+            tvp_graph(s, "OUT OF SAMPLE FORECAST", first, H, {{"FORECAST", f}, {"2*S.E.", hi}, {"2*S.E.", lo}});
+        } else {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void tvp_forecast_to(Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int H) {
+    const TvpPass pass = tvp_silent_pass(s, st, m, P);
+    for (int t = m.NF + 1; t <= H; ++t) {
+        tvp_predict(st, m, t);
+        Mat1<const double> Pp = st.TVP_PRED_COV.at(t);
+        Mat1<double> Pc = st.TVP_FILT_COV.at(t);
+        for (int j = 1; j <= m.NSTATE; ++j)
+            for (int i = 1; i <= m.NSTATE; ++i) Pc(i, j) = Pp(i, j);
+        double yhat = 0.0;
+        st.TVP_FVAR(t) = tvp_gain(s, st, m, P, t, yhat);
+        st.TVP_FITTED(t) = yhat;
+        st.TVP_RESID(t) = m.y(s, t) - yhat;
+    }
+    for (int t = m.t1; t <= H; ++t) {
+        st.TVP_FITTED(t) = m.fit(s, st.TVP_FILT_STATE.view(), t, P);
+        st.TVP_RESID(t) = m.y(s, t) - st.TVP_FITTED(t);
+    }
+    for (int t = m.NF + 1; t <= H; ++t) st.TVP_FVAR(t) = std::sqrt(st.TVP_FVAR(t) * pass.s2);
+    for (int t = 1; t <= m.NF; ++t) st.TVP_FVAR(t) = 0.0;
+}
+
+void TVP_FORECAST(Session& s, int NPAR, Vec1<const double> P, int NFIX) {
+    TvpState& st = s.state<TvpState>();
+    const TvpModel m = tvp_model(s, NPAR, NFIX);
+    s.NLEAD_PAR() = m.NSTATE;
+    const int H = ask_horizon(s, st, m);
+    if (H == 0) return;
+    tvp_forecast_to(s, st, m, P, H);
+
+    report(s, "1FORECAST PROCEDURE");
+    report(s, edit_X(5) + "DATE" + edit_X(5) + "FORECAST VALUE" + edit_X(10) + "STANDARD ERROR OF FORECAST");
+    for (int t = m.NF + 1; t <= H; ++t) {
+        FreeWriter w;
+        w.add(OBS_TO_DATE(s, t)).add(st.TVP_FITTED(t)).add(st.TVP_FVAR(t));
+        for (const std::string& r : w.finish()) report(s, r);
+    }
+    forecast_results(s, st, m, H);
+}
+
+}  // namespace velta
