@@ -2,7 +2,9 @@
 // only the leading NSTATE x NSTATE blocks of the periods it defines.
 #include "tvp/filter.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "core/edit.hpp"
 #include "shell/calendar.hpp"
@@ -15,38 +17,51 @@ void tvp_state_noise(TvpState& st, const TvpModel& m, Vec1<const double> P) {
         for (int i = 1; i <= m.NSTATE; ++i) st.TVP_Q(i, j) = i == j ? std::fabs(P(i)) : 0.0;
 }
 
+// The leading dimension of the covariance and state arrays.
+constexpr int LD = TVP_MAXPAR;
+
 void tvp_predict(TvpState& st, const TvpModel& m, int t) {
     const int n = m.NSTATE;
-    Mat1<const double> Pf0 = st.TVP_FILT_COV.at(t - 1);
-    Mat1<double> Pp = st.TVP_PRED_COV.at(t);
-    for (int i = 1; i <= n; ++i) st.TVP_FILT_STATE(i, t) = st.TVP_FILT_STATE(i, t - 1);
-    if (m.trend) st.TVP_FILT_STATE(1, t) += st.TVP_FILT_STATE(2, t - 1);
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) Pp(i, j) = Pf0(i, j) + st.TVP_Q(i, j);
-    if (m.trend) {
-        for (int i = 1; i <= n; ++i) Pp(i, 1) += Pf0(i, 2);
-        for (int j = 1; j <= n; ++j) Pp(1, j) += Pf0(2, j);
-        Pp(1, 1) += Pf0(2, 2);
+    const double* pf0 = st.TVP_FILT_COV.at(t - 1).data();
+    double* pp = st.TVP_PRED_COV.at(t).data();
+    const double* q = st.TVP_Q.data();
+    double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+    const double* b0 = b - LD;
+    for (int i = 0; i < n; ++i) b[i] = b0[i];
+    if (m.trend) b[0] += b0[1];
+    // Covariances are symmetric: the upper triangle is formed and mirrored, which gives
+    // the same numbers as forming every element.
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i <= j; ++i) pp[j + i * LD] = pp[i + j * LD] = pf0[i + j * LD] + q[i + j * LD];
+    if (m.trend) {  // T P T': column 1 gains column 2, row 1 gains row 2, (1,1) gains P(2,2)
+        for (int i = 0; i < n; ++i) pp[i] += pf0[i + LD];
+        for (int j = 0; j < n; ++j) pp[j * LD] += pf0[1 + j * LD];
+        pp[0] += pf0[1 + LD];
     }
 }
 
 double tvp_gain(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat) {
-    std::array<double, TVP_MAXPAR + 1> z{};
-    Mat1<const double> Pp = st.TVP_PRED_COV.at(t);
-    yhat = 0.0;
-    for (int k = 0; k < m.nloaded; ++k) {
-        const int i = m.loaded[k];
-        z[i] = m.z(s, i, t);
-        yhat += z[i] * st.TVP_FILT_STATE(i, t);
+    const double* pp = st.TVP_PRED_COV.at(t).data();
+    const double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+    double* px = st.TVP_PX.data();
+    std::array<double, LD> z{};
+    std::array<int, LD> at{};  // 0-based state of loading k
+    const int nl = m.nloaded;
+    double y = 0.0;
+    for (int k = 0; k < nl; ++k) {
+        at[static_cast<std::size_t>(k)] = m.loaded[static_cast<std::size_t>(k)] - 1;
+        z[static_cast<std::size_t>(k)] = m.z(s, m.loaded[static_cast<std::size_t>(k)], t);
+        y += z[static_cast<std::size_t>(k)] * b[at[static_cast<std::size_t>(k)]];
     }
-    yhat += m.fixed_part(s, P, t);
-    for (int j = 1; j <= m.NSTATE; ++j) {
-        double px = 0.0;
-        for (int k = 0; k < m.nloaded; ++k) px += z[m.loaded[k]] * Pp(m.loaded[k], j);
-        st.TVP_PX(j) = px;
+    yhat = y + m.fixed_part(s, P, t);
+    for (int j = 0; j < m.NSTATE; ++j) {
+        const double* col = pp + j * LD;
+        double a = 0.0;
+        for (int k = 0; k < nl; ++k) a += z[static_cast<std::size_t>(k)] * col[at[static_cast<std::size_t>(k)]];
+        px[j] = a;
     }
     double F = 0.0;
-    for (int k = 0; k < m.nloaded; ++k) F += st.TVP_PX(m.loaded[k]) * z[m.loaded[k]];
+    for (int k = 0; k < nl; ++k) F += px[at[static_cast<std::size_t>(k)]] * z[static_cast<std::size_t>(k)];
     return F + 1.0;
 }
 
@@ -70,11 +85,20 @@ int tvp_recursions(const Session& s, TvpState& st, const TvpModel& m, Vec1<const
         st.TVP_FVAR(t) = F;
         if (bad == 0 && !(F > 0.0 && std::isfinite(F))) bad = t;
 
-        Mat1<const double> Pp = st.TVP_PRED_COV.at(t);
-        Mat1<double> Pf = st.TVP_FILT_COV.at(t);
-        for (int j = 1; j <= n; ++j)
-            for (int i = 1; i <= n; ++i) Pf(i, j) = Pp(i, j) - st.TVP_PX(i) * st.TVP_PX(j) / F;
-        for (int i = 1; i <= n; ++i) st.TVP_FILT_STATE(i, t) += st.TVP_PX(i) * v / F;
+        // P(t|t) = P(t|t-1) - px px' / F_t and beta(t|t) = beta(t|t-1) + px v_t / F_t, in
+        // that order of operations: the first updates after the diffuse prior cancel six
+        // digits, and a reordering shows there.
+        const double* pp = st.TVP_PRED_COV.at(t).data();
+        double* pf = st.TVP_FILT_COV.at(t).data();
+        std::array<double, LD> px{};  // a local copy: the stores below cannot alias it
+        for (int i = 0; i < n; ++i) px[static_cast<std::size_t>(i)] = st.TVP_PX(i + 1);
+        for (int j = 0; j < n; ++j) {
+            const double pxj = px[static_cast<std::size_t>(j)];
+            for (int i = 0; i <= j; ++i)
+                pf[j + i * LD] = pf[i + j * LD] = pp[i + j * LD] - px[static_cast<std::size_t>(i)] * pxj / F;
+        }
+        double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+        for (int i = 0; i < n; ++i) b[i] += px[static_cast<std::size_t>(i)] * v / F;
     }
     return bad;
 }
