@@ -110,8 +110,10 @@ struct TvpFixture : RegressionFixture {
     // the level), fixed entries, the dependent; NS..NF. Returns NPAR; K is NFIX.
     int set_model(const std::string& dep, const std::vector<std::pair<std::string, int>>& stoch, bool trend,
                   const std::vector<std::pair<std::string, int>>& fixed, int ns, int nf) {
-        int k = 0;
+        int k = 0, par = 0;
         for (const auto& [name, lag] : stoch) {
+            st().TVP_PNAME(++par) = name;
+            if (trend && par == 1) st().TVP_PNAME(++par) = "TREND";
             ++k;
             s.REG_VAR(k) = find_variable(s, name, MAXVAR);
             s.REG_LAG(k) = lag;
@@ -119,6 +121,7 @@ struct TvpFixture : RegressionFixture {
         }
         int j = 0;
         for (const auto& [name, lag] : fixed) {
+            st().TVP_PNAME(++par) = name;
             ++j;
             ++k;
             s.FIXED_VAR()(j) = find_variable(s, name, MAXVAR);
