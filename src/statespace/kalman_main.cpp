@@ -143,7 +143,10 @@ std::string kal_editor_command() {
     std::string command = editor;
     command += " ";
     command += SET_KAL;
-    for (KalFile f : CREATION_ORDER) command += " " + std::string(kal_file_name(f));
+    for (KalFile f : CREATION_ORDER) {
+        command += ' ';
+        command += kal_file_name(f);
+    }
     return command;
 }
 

@@ -74,8 +74,8 @@ std::optional<KalFault> read_header(std::string_view file, Cursor& c, int& count
 std::optional<KalFault> check_position(std::string_view file, int record, KalPosition p, int rows, int cols) {
     if (p.row >= 1 && p.row <= rows && p.col >= 1 && p.col <= cols) return std::nullopt;
     return fault_at(file, record,
-                    "(" + edit_I(p.row, 0) + "," + edit_I(p.col, 0) + ") IS OUTSIDE THE" + edit_I(rows, 3) + " BY" +
-                        edit_I(cols, 3) + " MATRIX");
+                    Rec().text("(").I(0, p.row).text(",").I(0, p.col).text(") IS OUTSIDE THE").I(3, rows).text(" BY")
+                        .I(3, cols).text(" MATRIX").str());
 }
 
 }  // namespace
@@ -330,7 +330,7 @@ std::optional<KalFault> check_squared_error_columns(const Session& s, const SetK
     for (std::size_t i = 0; i < set.garch_names.size(); ++i)
         if (find_variable(s, set.garch_names[i].str(), MAXVAR) != 0)
             return fault_at(SET_KAL, set.garch_name_records[i],
-                            "\"" + set.garch_names[i].trimmed() + "\" IS ALREADY A VARIABLE");
+                            std::string("\"") + set.garch_names[i].trimmed() + "\" IS ALREADY A VARIABLE");
     return std::nullopt;
 }
 
