@@ -24,10 +24,16 @@ constexpr std::string_view TITLE = "GENERAL KALMAN FILTER";
 
 enum class Step { done, exists, stop };
 
-// The files of one call: created new only, and removed again when the call stops.
+// The files of one call: created new only, and removed again when the call stops,
+// also when a dialog leaves the command or the input ends.
 class Creation {
 public:
     explicit Creation(Session& s) : s_(s) {}
+    Creation(const Creation&) = delete;
+    Creation& operator=(const Creation&) = delete;
+    ~Creation() { remove_made(); }
+    // The set is complete: its files stay.
+    void keep() { made_.clear(); }
 
     Step create(std::string_view name, RecordFile& f) {
         const fs::path path = work_file(s_, name);
@@ -224,7 +230,10 @@ void CREATE_KAL_FILES(Session& s, Array2<double>& WORK, int& FLAG) {
     for (;;) {
         FLAG = 1;
         const Step st = write_files(s, c, d, WORK);
-        if (st == Step::done) return;
+        if (st == Step::done) {
+            c.keep();
+            return;
+        }
         if (st == Step::exists) {
             int choice = 2;
             s.PROMPT_LINES(1) = "OVER WRITE THEM ";

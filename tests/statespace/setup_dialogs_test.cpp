@@ -2,6 +2,7 @@
 // layout), the overwrite question, stopping and the rows dialogs.
 #include <gtest/gtest.h>
 
+#include "core/abandon.hpp"
 #include "statespace/setup_dialogs.hpp"
 #include "statespace_fixture.hpp"
 
@@ -101,6 +102,15 @@ TEST(SetupDialogs, StopLeavesNoMixedSet) {
         EXPECT_FALSE(fs::exists(f.dir / "SET.KAL")) << c.what;  // this call's file is gone
         EXPECT_EQ(slurp(f.dir / "Z.KAL"), "an older Z") << c.what;
     }
+}
+
+TEST(SetupDialogs, LeavingTheCommandInADialogRemovesThisCallsFiles) {
+    KalFixture f("1\n1\n0\n!cancel\n");  // the dates dialog left
+    f.put("Q.KAL", "an older Q");
+    int flag = -1;
+    EXPECT_THROW(CREATE_KAL_FILES(f.s, f.st().KAL_HCOV, flag), CommandLeft);
+    EXPECT_FALSE(fs::exists(f.dir / "SET.KAL"));
+    EXPECT_EQ(slurp(f.dir / "Q.KAL"), "an older Q");
 }
 
 TEST(SetupDialogs, ClosingARowsDialogStops) {
