@@ -1,19 +1,30 @@
 # Thin wrapper over CMake. `make run` builds the program alone and starts it; `make test`
 # builds everything else and runs every test; `make bench` builds the benchmarks alone
-# and runs them (BENCH_ARGS passes options, e.g. --benchmark_filter=Read).
+# and runs them (BENCH_ARGS passes options, e.g. --benchmark_filter=Read). `make fuzz`
+# builds the fuzz targets with clang and runs each FUZZ_SECONDS (default 300).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+# Only the fuzz targets need these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES = clang libclang-rt-14-dev
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps fuzz-deps build run test test-asan bench fuzz clean
 
-deps:
-	@missing=""; for p in $(DEB_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the Debian packages of $(1) that are missing (as root), or names them.
+install_missing = @missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	  else echo "missing Debian packages:$$missing (run 'make deps' as root)"; exit 1; fi; \
+	  else echo "missing Debian packages:$$missing (run 'make $(2)' as root)"; exit 1; fi; \
 	fi
+
+deps:
+	$(call install_missing,$(DEB_PACKAGES),deps)
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES),fuzz-deps)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja
@@ -38,5 +49,11 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target velta_bench
 	./build-bench/velta_bench $(BENCH_ARGS)
 
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELTA_FUZZ=ON -DVELTA_TESTS=OFF -DVELTA_QT=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)
