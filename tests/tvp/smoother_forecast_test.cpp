@@ -6,6 +6,7 @@
 
 #include "tvp/filter.hpp"
 #include "tvp/forecast.hpp"
+#include "shell/windows.hpp"
 #include "tvp/smoother.hpp"
 #include "tvp_fixture.hpp"
 
@@ -158,6 +159,36 @@ TEST(TvpForecast, StandardErrorsWithoutStateNoiseAndWithoutStates) {
             EXPECT_EQ(r.st().TVP_FILT_STATE(2, t), slope);
         }
     }
+}
+
+}  // namespace
+}  // namespace velta
+
+namespace velta {
+namespace {
+
+TEST(TvpForecast, TheHorizonIsADateAndIsRefusedWhereItCannotBeForecast) {
+    ModelRun r(REG, {0.09, 0.0006, 0.28});
+    r.s.NF = 195;
+    r.answer("200002\n"   // at the end of the sample: asked again
+             "200904\n"   // UNEMP is missing at observation 204
+             "250001\n"   // beyond observation 2000 (245804)
+             "200903\n"   // 203: accepted
+             "3\n");
+    OPEN_RESULTS_FILE(r.s);
+    TVP_FORECAST(r.s, r.npar, r.st().TVP_PAR.view(), r.nfix);
+    const std::string shown = r.out.str();
+    EXPECT_NE(shown.find("A REGRESSOR IS MISSING AT 200904"), std::string::npos);
+    EXPECT_NE(shown.find("NO FORECAST BEYOND IT"), std::string::npos);
+    EXPECT_EQ(r.shown("FORECASTING"), 4 + 2);  // four askings, two messages
+    EXPECT_EQ(r.st().HORIZON, 203);
+    EXPECT_EQ(r.s.NLEAD_PAR(), 3 - 1);
+
+    // The next forecast proposes the last horizon as a date; 0 leaves.
+    r.answer("0\n");
+    TVP_FORECAST(r.s, r.npar, r.st().TVP_PAR.view(), r.nfix);
+    EXPECT_NE(r.out.str().find(" 200903]"), std::string::npos);
+    EXPECT_EQ(r.out.str().find("FORECAST RESULTS"), std::string::npos);
 }
 
 }  // namespace
