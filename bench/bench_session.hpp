@@ -55,7 +55,8 @@ inline const fs::path& bench_dir() {
 
 // The data set: quarterly from 1900Q1, 2000 observations of six series. X1..X5 are
 // random walks with noise; Y = 1 + 0.5 X1 - 0.3 X2 + 0.2 X3 + noise, so Y and X1..X3
-// are cointegrated.
+// are cointegrated. Every value has 10 significant digits, as the program's own data
+// files hold them, so that a file read gives the data set exactly.
 inline constexpr int NSERIES = 6;
 inline constexpr const char* SERIES_NAMES[NSERIES] = {"Y", "X1", "X2", "X3", "X4", "X5"};
 inline constexpr int FIRST_CODE = 190001, LAST_CODE = 239904;
@@ -74,14 +75,19 @@ inline double series_value(int v, int t) {
             }
         }
         for (int t = 1; t <= MAXOBS; ++t) at(1, t) = 1 + 0.5 * at(2, t) - 0.3 * at(3, t) + 0.2 * at(4, t) + noise(gen);
+        for (double& v : x) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.10g", v);
+            v = std::strtod(text, nullptr);
+        }
         return x;
     }();
     return values[static_cast<std::size_t>((v - 1) * MAXOBS + t - 1)];
 }
 
 // The data set as data files in the three layouts, written once into the bench
-// directory with printf (17 significant digits, four values a record for the series
-// layouts); gives the file's path.
+// directory with printf as the program writes them (values 19 columns wide, four a
+// record in the layouts by series); gives the file's path.
 enum class Layout { by_variable, by_observation, sequential };
 
 inline std::string data_file(Layout layout) {
@@ -94,7 +100,7 @@ inline std::string data_file(Layout layout) {
     if (!f) fail("cannot write " + path.string());
     auto series = [&](int v) {
         for (int t = 1; t <= MAXOBS; ++t) {
-            std::fprintf(f, " %24.16E", series_value(v, t));
+            std::fprintf(f, "%19.10g", series_value(v, t));
             if (t % 4 == 0 || t == MAXOBS) std::fputc('\n', f);
         }
     };
@@ -105,7 +111,7 @@ inline std::string data_file(Layout layout) {
     }
     if (layout == Layout::by_observation)
         for (int t = 1; t <= MAXOBS; ++t) {
-            for (int v = 1; v <= NSERIES; ++v) std::fprintf(f, " %24.16E", series_value(v, t));
+            for (int v = 1; v <= NSERIES; ++v) std::fprintf(f, "%19.10g", series_value(v, t));
             std::fputc('\n', f);
         }
     if (std::fclose(f) != 0) fail("cannot write " + path.string());

@@ -193,7 +193,7 @@ void open_work_files(Session& s) {
     };
     for (auto& f : files) {
         const std::filesystem::path path = work_file(s, f.name);
-        if (!f.file.open(path, f.mode)) stop(s, "cannot open the work file " + path.string());
+        if (!f.file.open_anew(path, f.mode)) stop(s, "cannot open the work file " + path.string());
     }
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <system_error>
 
 #include "core/edit.hpp"
@@ -164,10 +167,102 @@ std::optional<RealText> real_text(std::string_view s) {
     return out;
 }
 
+// The common spellings, [sign] digits [. digits] [(E|D|Q) [sign] digits] with at least
+// one mantissa digit and at most 64 characters, rewritten in place for from_chars
+// (no plus sign, exponent letter e); false for anything else. The text denotes the same
+// number as real_text's, and from_chars rounds correctly, so both give the same bits.
+bool plain_real_text(std::string_view s, char (&buf)[64], std::size_t& n) {
+    std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const std::size_t int_digits = count_digits(s, i);
+    i += int_digits;
+    std::size_t frac_digits = 0;
+    if (i < s.size() && s[i] == '.') {
+        frac_digits = count_digits(s, i + 1);
+        i += 1 + frac_digits;
+    }
+    if (int_digits + frac_digits == 0) return false;
+    std::size_t exponent = s.size();  // where the exponent letter stands
+    if (i < s.size()) {
+        const char c = lower(s[i]);
+        if (c != 'e' && c != 'd' && c != 'q') return false;
+        exponent = i++;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        const std::size_t exp_digits = count_digits(s, i);
+        if (exp_digits == 0 || i + exp_digits != s.size()) return false;
+    }
+    const std::size_t skip = s[0] == '+' ? 1 : 0;
+    if (s.size() - skip > sizeof buf) return false;
+    n = s.size() - skip;
+    std::memcpy(buf, s.data() + skip, n);
+    if (exponent < s.size()) buf[exponent - skip] = 'e';
+    return true;
+}
+
+// Values whose decimal digits, as an integer m, and power of ten e satisfy m <= 2^53 and
+// |e| <= 22 are m * 10^e or m / 10^-e with both operands exact: one IEEE operation,
+// hence correctly rounded, the value from_chars gives. nullopt for any other text (then
+// the general path reads it). Most data values are of this kind.
+std::optional<double> exact_short_real(std::string_view s) {
+    static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    // At most 19 digits in all, so that m cannot overflow; longer texts go the general way.
+    std::uint64_t m = 0;
+    const char* const int_start = p;
+    while (p != end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const long int_digits = p - int_start;
+    long scale = 0;  // digits after the point
+    if (p != end && *p == '.') {
+        const char* const frac_start = ++p;
+        while (p != end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        scale = p - frac_start;
+    }
+    if (int_digits + scale == 0 || int_digits + scale > 19) return std::nullopt;
+    int e = 0;
+    if (p != end) {
+        const char c = lower(*p);
+        if (c != 'e' && c != 'd' && c != 'q') return std::nullopt;
+        ++p;
+        const bool exp_negative = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+')) ++p;
+        if (p == end) return std::nullopt;
+        for (; p != end; ++p) {
+            if (!is_digit(*p) || e > 1000) return std::nullopt;
+            e = e * 10 + (*p - '0');
+        }
+        if (exp_negative) e = -e;
+    }
+    e -= static_cast<int>(scale);
+    if (m > (std::uint64_t{1} << 53) || e < -22 || e > 22) return std::nullopt;
+    double v = static_cast<double>(m);
+    v = e < 0 ? v / POWERS[-e] : v * POWERS[e];
+    return negative ? -v : v;
+}
+
 // Reads a real of type T; a value beyond T's range becomes an infinity, one below its
 // smallest subnormal a zero, both signed.
 template <class T>
 bool parse_real(std::string_view s, T& out) {
+    if constexpr (std::is_same_v<T, double>) {
+        if (const auto v = exact_short_real(s)) {
+            out = *v;
+            return true;
+        }
+    }
+    char buf[64];
+    std::size_t n = 0;
+    if (plain_real_text(s, buf, n)) {
+        T v{};
+        const auto r = std::from_chars(buf, buf + n, v);
+        if (r.ec == std::errc() && r.ptr == buf + n) {
+            out = v;
+            return true;
+        }
+        // Out of range: the general path below says which way.
+    }
     const auto rt = real_text(s);
     if (!rt) return false;
     T v{};
@@ -202,15 +297,18 @@ bool FreeTarget::store(std::string_view value) const {
 
 namespace {
 
+// An item's text points into the scanner's current record or its quoted-text buffer;
+// it stays valid until the scanner fetches the next record or reads the next quoted value.
 struct Item {
     enum class Kind { value, null, slash, error, eof };
-    Item(Kind k, std::string t = {}, bool q = false) : kind(k), text(std::move(t)), quoted(q) {}  // NOLINT
+    Item(Kind k, std::string_view t = {}, bool q = false) : kind(k), text(t), quoted(q) {}  // NOLINT
     Kind kind;
-    std::string text;
+    std::string_view text;
     bool quoted;
 };
 
 bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+bool is_separator_char(char c) { return is_blank_char(c) || c == ',' || c == '/'; }
 
 // The items of one READ, in order, across as many records as it takes. Owns the
 // position within the current record; made anew for each READ, so a READ always
@@ -251,15 +349,16 @@ private:
     // Moves to the next non-blank character; the end of a record counts as a blank.
     bool skip_blanks() {
         for (;;) {
-            while (pos_ < rec_.size() && is_blank_char(rec_[pos_])) ++pos_;
+            std::size_t i = pos_;
+            const std::size_t n = rec_.size();
+            while (i < n && is_blank_char(rec_[i])) ++i;
+            pos_ = i;
             if (pos_ < rec_.size()) return true;
             if (!fetch()) return false;
         }
     }
 
-    bool at_separator() const {
-        return pos_ >= rec_.size() || is_blank_char(rec_[pos_]) || rec_[pos_] == ',' || rec_[pos_] == '/';
-    }
+    bool at_separator() const { return pos_ >= rec_.size() || is_separator_char(rec_[pos_]); }
 
     // r*c stands for r copies of c, and r* for r nulls.
     Item value() {
@@ -282,14 +381,18 @@ private:
 
     Item unquoted() {
         const std::size_t start = pos_;
-        while (!at_separator()) ++pos_;
-        return {Item::Kind::value, rec_.substr(start, pos_ - start)};
+        std::size_t i = start;
+        const std::size_t n = rec_.size();
+        while (i < n && !is_separator_char(rec_[i])) ++i;
+        pos_ = i;
+        return {Item::Kind::value, std::string_view(rec_).substr(start, i - start)};
     }
 
     // '...' or "..." with the quote doubled inside; it may run on into further records.
     Item quoted() {
         const char q = rec_[pos_++];
-        std::string s;
+        std::string& s = quoted_;
+        s.clear();
         for (;;) {
             if (pos_ >= rec_.size()) {
                 if (!fetch()) return {Item::Kind::eof};
@@ -301,11 +404,12 @@ private:
             break;
         }
         if (!at_separator()) return {Item::Kind::error};
-        return {Item::Kind::value, std::move(s), true};
+        return {Item::Kind::value, s, true};
     }
 
     FreeReader::Source& next_;
     std::string rec_;
+    std::string quoted_;  // the text of the last quoted value
     std::size_t pos_ = 0;
     bool after_value_ = false;
     long repeats_left_ = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "core/paths.hpp"
@@ -18,7 +19,11 @@ RecordFile::RecordFile(RecordFile&& o) noexcept
       open_error_(o.open_error_),
       too_long_(o.too_long_),
       records_read_(o.records_read_),
-      max_length_(o.max_length_) {}
+      max_length_(o.max_length_),
+      block_(std::move(o.block_)),
+      block_pos_(std::exchange(o.block_pos_, 0)),
+      block_end_(std::exchange(o.block_end_, 0)),
+      last_(std::exchange(o.last_, Access::none)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
     if (this != &o) {
@@ -30,6 +35,10 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
         too_long_ = o.too_long_;
         records_read_ = o.records_read_;
         max_length_ = o.max_length_;
+        block_ = std::move(o.block_);
+        block_pos_ = std::exchange(o.block_pos_, 0);
+        block_end_ = std::exchange(o.block_end_, 0);
+        last_ = std::exchange(o.last_, Access::none);
     }
     return *this;
 }
@@ -87,37 +96,66 @@ bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
     return f_ != nullptr;
 }
 
-
+bool RecordFile::open_anew(const std::filesystem::path& path, Mode mode) {
+    close();
+    // An empty file costs nothing to truncate; making a new one costs more than that.
+    struct stat st {};
+    if (!is_help_text(path) && ::lstat(path.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && st.st_size == 0))
+        ::unlink(path.c_str());  // a failure shows when the file is opened
+    return open(path, mode);
+}
 
 bool RecordFile::close() {
     if (!f_) return !failed_;
     bool ok = std::fclose(f_) == 0;
     f_ = nullptr;
+    block_pos_ = block_end_ = 0;
+    last_ = Access::none;
     if (!ok) failed_ = true;
     return !failed_;
 }
 
 bool RecordFile::write_record(std::string_view text) {
     if (!f_) { failed_ = true; return false; }
+    // Writing goes on where the records read so far end, not after the block read ahead.
+    if (last_ == Access::read) {
+        std::fseek(f_, -static_cast<long>(block_end_ - block_pos_), SEEK_CUR);
+        block_pos_ = block_end_ = 0;
+    }
+    last_ = Access::write;
     bool ok = std::fwrite(text.data(), 1, text.size(), f_) == text.size() && std::fputs("\r\n", f_) >= 0;
     if (!ok) failed_ = true;
     return ok;
 }
 
+bool RecordFile::fill_block() {
+    if (!block_) block_ = std::make_unique<char[]>(BLOCK_SIZE);
+    if (last_ == Access::write) std::fflush(f_);
+    last_ = Access::read;
+    block_pos_ = 0;
+    block_end_ = std::fread(block_.get(), 1, BLOCK_SIZE, f_);
+    return block_end_ > 0;
+}
+
 std::optional<std::string> RecordFile::read_record() {
     if (!f_ || too_long_) return std::nullopt;
     std::string line;
-    int c;
     bool any = false;
-    while ((c = std::fgetc(f_)) != EOF) {
+    for (;;) {
+        if (block_pos_ == block_end_ && !fill_block()) break;
         any = true;
-        if (c == '\n') break;
+        const char* start = block_.get() + block_pos_;
+        const std::size_t available = block_end_ - block_pos_;
+        const auto* end = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t n = end ? static_cast<std::size_t>(end - start) : available;
         // The CR of a CR LF end may stand one past the bound.
-        if (line.size() > max_length_) {
+        if (line.size() + n > max_length_ + 1) {
             too_long_ = true;
             return std::nullopt;
         }
-        line.push_back(static_cast<char>(c));
+        line.append(start, n);
+        block_pos_ += n + (end ? 1 : 0);
+        if (end) break;
     }
     if (!any) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -132,6 +170,8 @@ std::optional<std::string> RecordFile::read_record() {
 void RecordFile::rewind() {
     too_long_ = false;
     records_read_ = 0;
+    block_pos_ = block_end_ = 0;
+    last_ = Access::none;
     if (f_) {
         std::fflush(f_);
         std::rewind(f_);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     // for reading, also when it is not a regular file (checked without blocking); for
     // writing, also when it is one of the help texts.
     bool open(const std::filesystem::path& path, Mode mode);
+    // Opens a work file for write or update as a new file made in place of the old one,
+    // which is removed, never truncated: on ext4 a file cut to length zero is forced to
+    // disk when next closed, and cutting it again waits for that, once per window.
+    bool open_anew(const std::filesystem::path& path, Mode mode);
     OpenError open_error() const { return open_error_; }
     // Closes; false when a write failed since opening (or the close itself failed).
     bool close();
@@ -68,6 +73,14 @@ private:
     bool too_long_ = false;
     long records_read_ = 0;
     std::size_t max_length_ = MAX_RECORD_LENGTH;
+
+    // Reading takes the file in blocks; records are cut from the block in memory.
+    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    enum class Access { none, read, write };  // the last operation, to position between them
+    bool fill_block();
+    std::unique_ptr<char[]> block_;
+    std::size_t block_pos_ = 0, block_end_ = 0;
+    Access last_ = Access::none;
 };
 
 

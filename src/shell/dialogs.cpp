@@ -195,7 +195,7 @@ bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     // Opening afresh empties the file, so a short use never leaves records of a longer
     // earlier one behind for the reader to find.
     const std::filesystem::path path = s.fields.path();
-    if (!s.fields.open(path, RecordFile::Mode::update))
+    if (!s.fields.open_anew(path, RecordFile::Mode::update))
         throw CommandAbandoned{"OOOOPS", {"CANNOT OPEN THE WORK FILE", path.string()}};
 
     std::vector<DialogItem> items;

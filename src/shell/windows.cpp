@@ -57,7 +57,7 @@ void wait_for_close(Session& s, const char* title, bool with_help) {
 void OPEN_RESULTS_FILE(Session& s) {
     const std::filesystem::path path = work_file(s, RESULTS_FILE);
     if (s.results.is_open() && s.results.path() == path) return;
-    if (!s.results.open(path, RecordFile::Mode::write))
+    if (!s.results.open_anew(path, RecordFile::Mode::write))
         throw CommandAbandoned{"OOOOPS", {"CANNOT OPEN THE RESULTS FILE", path.string()}};
 }
 

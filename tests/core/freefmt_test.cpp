@@ -10,7 +10,11 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +207,39 @@ TEST(FreeFormatRead, RealForms) {
     double v = 0;
     EXPECT_EQ(read_double_from("NaN", v), ReadStatus::ok);
     EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(FreeFormatRead, RealsAreCorrectlyRoundedInEverySpelling) {
+    // The C library's strtod rounds correctly; every spelling of one number must read to
+    // its bits: short values, 19 and 20 digits, mantissas about 2^53, powers of ten about
+    // 10^22, subnormals, and random values written with 1 to 20 significant digits.
+    std::vector<std::string> numbers = {"0",       "-0",      "1",       "-1",       "11.63255023", "0.1",
+                                        "9007199254740992",   "9007199254740993",    "9007199254740995",
+                                        "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+                                        "1e22",    "1e23",    "4.9e-324", "2.2250738585072011e-308", "1.7976931348623157e308",
+                                        "123456789012345678e-22", "5e-22", "5e-23", "8.99999998431146900e30"};
+    std::mt19937_64 gen(7);
+    for (int i = 0; i < 4000; ++i) {
+        const double x = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(gen), static_cast<int>(gen() % 160) - 80);
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", static_cast<int>(gen() % 20), x);
+        numbers.push_back(text);
+    }
+    for (const std::string& n : numbers) {
+        const double expected = std::strtod(n.c_str(), nullptr);
+        const auto e = n.find('e');
+        const std::string mantissa = n.substr(0, e), exponent = e == std::string::npos ? "" : n.substr(e + 1);
+        std::vector<std::string> spellings = {n};
+        if (n[0] != '-') spellings.push_back("+" + n);
+        if (!exponent.empty())
+            for (const char* letter : {"D", "d", "E", "Q"}) spellings.push_back(mantissa + letter + exponent);
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) spellings.push_back(mantissa + exponent);
+        for (const std::string& text : spellings) {
+            double v = -99;
+            ASSERT_EQ(read_double_from(text, v), ReadStatus::ok) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(expected)) << text;
+        }
+    }
 }
 
 TEST(FreeFormatRead, SinglePrecisionIsRoundedOnceFromTheText) {

@@ -1,6 +1,11 @@
 // Record files as readers open them: regular files only, never waiting on a FIFO, and
-// no record read past the length bound.
+// no record read past the length bound; records cut from blocks read ahead, whatever
+// their length and wherever a block ends; reads and writes mixed on one file; and work
+// files made anew rather than truncated.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "core/records.hpp"
 #include "../support/hostile_files.hpp"
@@ -59,6 +64,67 @@ TEST(RecordFile, ARecordPastTheBoundEndsTheReading) {
     EXPECT_EQ(g.read_record()->size(), MAX_RECORD_LENGTH);
     EXPECT_EQ(g.read_record(), "z");
     EXPECT_FALSE(g.too_long());
+}
+
+TEST(RecordFile, RecordsOfAnyLengthAcrossBlockEnds) {
+    // Lengths around the block size put line ends, and the CR of a CR LF, on either side
+    // of a block's end; a last record without a line end still counts.
+    const fs::path d = fresh_dir("records");
+    std::vector<std::string> records;
+    std::string text;
+    for (std::size_t n : {0, 1, 65534, 65535, 65536, 65537, 3, 131072, 0, 200000, 7}) {
+        records.push_back(std::string(n, static_cast<char>('a' + records.size())));
+        text += records.back() + (records.size() % 2 ? "\r\n" : "\n");
+    }
+    records.push_back("last");
+    text += "last";
+    std::ofstream(d / "blocks", std::ios::binary) << text;
+    EXPECT_EQ(read_all_records(d / "blocks"), records);
+
+    // An empty file holds no record; a lone line end holds one empty record.
+    std::ofstream(d / "empty", std::ios::binary) << "";
+    std::ofstream(d / "one", std::ios::binary) << "\r\n";
+    EXPECT_EQ(read_all_records(d / "empty"), std::vector<std::string>{});
+    EXPECT_EQ(read_all_records(d / "one"), std::vector<std::string>{""});
+}
+
+TEST(RecordFile, WritingAfterReadingGoesOnWhereTheRecordsReadEnd) {
+    const fs::path p = fresh_dir("records") / "update";
+    RecordFile f;
+    ASSERT_TRUE(f.open(p, RecordFile::Mode::update));
+    for (const char* r : {"one", "two", "three"}) f.write_record(r);
+    f.rewind();
+    EXPECT_EQ(f.read_record(), "one");
+    f.write_record("TWO");  // over the second record, not after what was read ahead
+    EXPECT_EQ(f.read_record(), "three");
+    EXPECT_EQ(f.read_record(), std::nullopt);
+    f.write_record("four");
+    f.rewind();
+    std::vector<std::string> all;
+    while (auto r = f.read_record()) all.push_back(*r);
+    EXPECT_EQ(all, (std::vector<std::string>{"one", "TWO", "three", "four"}));
+    EXPECT_TRUE(f.close());
+}
+
+TEST(RecordFile, AWorkFileOpenedAnewIsANewFileNotTheOldOneCut) {
+    // A second link to the old file keeps its contents: the old file was not truncated.
+    const fs::path d = fresh_dir("records");
+    for (RecordFile::Mode mode : {RecordFile::Mode::write, RecordFile::Mode::update}) {
+        fs::remove(d / "old");
+        std::ofstream(d / "work", std::ios::binary) << "old report\r\n";
+        fs::create_hard_link(d / "work", d / "old");
+        RecordFile f;
+        ASSERT_TRUE(f.open_anew(d / "work", mode));
+        EXPECT_EQ(testing::slurp(d / "work"), "");
+        f.write_record("new");
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(testing::slurp(d / "work"), "new\r\n");
+        EXPECT_EQ(testing::slurp(d / "old"), "old report\r\n");
+    }
+    RecordFile absent;
+    EXPECT_TRUE(absent.open_anew(d / "absent", RecordFile::Mode::write));
+    RecordFile in_no_directory;
+    EXPECT_FALSE(in_no_directory.open_anew(d / "no" / "such", RecordFile::Mode::write));
 }
 
 }  // namespace
