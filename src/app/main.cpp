@@ -1,9 +1,11 @@
 // velta: wires a window-kit backend to the program and runs it.
 //   velta [--gui | --console] [--script FILE]
-// Real windows (Qt) when the build has them and a display is there, the terminal
-// otherwise; --gui and --console choose, and a script always runs in the terminal.
+// Real windows (the Qt module, see app/window_module.hpp) when a display is there and
+// neither --console nor --script is given, the terminal otherwise; a script always runs
+// in the terminal. The module is loaded only then, so a terminal run loads no GUI library.
 // Exit status 0 when the main window closes; 3 when input ends while a dialog waits;
-// 4 when start-up cannot open the work files; 2 for a wrong command line.
+// 4 when start-up cannot open the work files; 2 for a wrong command line, and for --gui
+// without a display or without the window module.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,10 +14,8 @@
 #include <string>
 
 #include "app/main_program.hpp"
+#include "app/window_module.hpp"
 #include "platform/console/console_kit.hpp"
-#ifdef VELTA_HAVE_QT
-#include "platform/qt/qt_kit.hpp"
-#endif
 
 namespace {
 
@@ -23,13 +23,11 @@ constexpr const char* USAGE = "usage: velta [--gui | --console] [--script FILE]"
 
 enum class Backend { automatic, gui, console };
 
-#ifdef VELTA_HAVE_QT
 bool display_available() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
 }
-#endif
 
 int run(velta::Kit& kit, const std::string& command_line) {
     velta::Session session(kit);
@@ -80,18 +78,26 @@ int main(int argc, char** argv) {
         }
         backend = Backend::console;
     }
-#ifdef VELTA_HAVE_QT
-    if (backend == Backend::automatic) backend = display_available() ? Backend::gui : Backend::console;
-    if (backend == Backend::gui) {
-        velta::QtKit kit(argc, argv);
-        return run(kit, command_line);
-    }
-#else
-    if (backend == Backend::gui) {
+    const bool gui_asked = backend == Backend::gui;
+    if (gui_asked && !VELTA_QT_MODULE_BUILT) {
         std::cerr << "velta: this build has no windows (built without Qt); use the terminal\n";
         return 2;
     }
-#endif
+    if (gui_asked && !display_available()) {
+        std::cerr << "velta: --gui needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "without one, run velta in the terminal\n";
+        return 2;
+    }
+    if (backend == Backend::automatic && VELTA_QT_MODULE_BUILT && display_available()) backend = Backend::gui;
+    if (backend == Backend::gui) {
+        velta::LoadedKit loaded = velta::load_qt_kit(argc, argv);
+        if (loaded.kit) return run(*loaded.kit, command_line);
+        if (gui_asked) {
+            std::cerr << "velta: --gui: " << loaded.error << "\n";
+            return 2;
+        }
+        std::cerr << "velta: " << loaded.error << "; running in the terminal\n";
+    }
 
     std::ifstream file;
     if (!script.empty()) {
