@@ -115,7 +115,7 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
 
     // Residuals with the filtered variance; scaled by its square root, floored as the
     // filter floors it so that no period puts an infinity into the analysis.
-    Array1<double> z(MAXOBS, 0.0);
+    Array1<double>& z = g.scaled;
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
         const double* x = d.xv(t);

@@ -30,6 +30,9 @@ struct GarchState {
     Array1<double> GARCH_FVAR{MAXOBS, 0.0};      // prediction-error variance F(t)
     double GARCH_GAIN = 0.0;                     // DELTA P(t|t-1) of the last period
 
+    // The final pass's scaled residuals z(t), T0..NF.
+    Array1<double> scaled{MAXOBS, 0.0};
+
     // Scale of the last evaluation's likelihood; NaN when that pass formed none.
     double s2 = std::nan("");
 

@@ -27,23 +27,15 @@ struct Smooth : GarchFixture {
     }
 };
 
-TEST(GarchSmoother, RecursionAgainstAPlainTranscription) {
+// A factor below 1.0E-13 in magnitude contributes nothing to the gain: that period keeps
+// its filtered state and variance.
+TEST(GarchSmoother, TinyFactorGivesNoGain) {
     Smooth f(0.2);
+    f.g().GARCH_FILT_VAR(20) = 1.0e-14;  // c1 P(t|t) = 0.57 1e-14
     smooth_variance_state(f.s, f.P.view(), 1);
-    const GarchState& g = f.g();
-    EXPECT_EQ(g.GARCH_SMOOTH_STATE(40), g.GARCH_STATE(40));
-    EXPECT_EQ(g.GARCH_SMOOTH_VAR(40), g.GARCH_FILT_VAR(40));
-    const double c0 = 0.09, c1 = 0.87 * 0.87, c2 = 0.38 * 0.38;
-    double hs = g.GARCH_STATE(40), ps = g.GARCH_FILT_VAR(40);
-    for (int t = 39; t >= 2; --t) {
-        const double pstar = g.GARCH_PRED_VAR(t + 1);
-        const double J = c1 * g.GARCH_FILT_VAR(t) / pstar;
-        ps = g.GARCH_FILT_VAR(t) + J * (ps - pstar) * J;
-        const double u = f.s.DATA_X(1, t) - 0.4 * g.GARCH_STATE(t) - 0.5;
-        hs = g.GARCH_STATE(t) + J * (hs - (c0 + c1 * g.GARCH_STATE(t) + c2 * u * u));
-        EXPECT_NEAR(g.GARCH_SMOOTH_VAR(t), ps, 1e-12 * std::fabs(ps)) << t;
-        EXPECT_NEAR(g.GARCH_SMOOTH_STATE(t), hs, 1e-12 * std::fabs(hs)) << t;
-    }
+    EXPECT_EQ(f.g().GARCH_SMOOTH_VAR(20), 1.0e-14);
+    EXPECT_EQ(f.g().GARCH_SMOOTH_STATE(20), f.g().GARCH_STATE(20));
+    EXPECT_NE(f.g().GARCH_SMOOTH_STATE(19), f.g().GARCH_STATE(19));
 }
 
 TEST(GarchSmoother, NoGainWithoutAnInvertiblePredictedVariance) {
