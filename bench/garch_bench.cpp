@@ -1,6 +1,6 @@
 // Timing of a whole standard GARCH-M estimation on 2000 observations: the set-up's
-// start regression, MAXLIK, the Hessian, the scores and the three covariance tables,
-// with 6 parameters (constant and one regressor) and with 20 (constant and 15). The
+// start regression, MAXLIK, the Hessian, the scores, the three covariance tables and
+// the final reporting pass (no graph), with 6 parameters (constant and one regressor) and with 20 (constant and 15). The
 // counters give the DFPMIN iterations and the filter passes of one estimation.
 #include <random>
 
@@ -49,6 +49,7 @@ void BM_GarchStandardEstimation(benchmark::State& state) {
         }
     }
     script += "END\n\n\n\n";
+    script += "2\n\n";  // the final pass: no variance graph; the options menu: continue
     GarchEstimateCounts counts;
     for (auto _ : state) {
         b.answer(script);
