@@ -51,12 +51,7 @@ TEST(DatesSession, LeavingSayingAndRefusing) {
         SCOPED_TRACE(c.what);
         auto r = run_velta(fresh_dir("e2e-dates"), c.script);
         EXPECT_EQ(r.status, 0) << r.err;
-        std::size_t at = 0;
-        for (const auto& text : c.in_order) {
-            const std::size_t found = r.out.find(text, at);
-            EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << text;
-            if (found != std::string::npos) at = found + text.size();
-        }
+        EXPECT_EQ(testing::first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
         EXPECT_EQ(count_of(r.out, "--- dialog \"set dates\""), c.dates_dialogs);
     }
 }

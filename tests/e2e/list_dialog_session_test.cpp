@@ -57,6 +57,12 @@ TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
          {"REALCONS IS THE DEPENDENT VARIABLE:", "A LAG OF IT MAY BE ADDED, eg. REALCONS(-1)",
           "NUMBER OF RHS VARIABLES=   2"},
          {}},
+        {"adapt: a regressor on the list cannot become the dependent",
+         MACRO + regression(1) + list_line("ADD", "REALDPI") + END + "\n\n" + "2\n3\nREALDPI\n4\n" + END +
+             "\n\n\n6\nquit\n",  // the standard estimation, no third step, continue
+         {"REALDPI STANDS ON THE REGRESSOR LIST:", "IT CANNOT BE THE DEPENDENT VARIABLE TOO", "EQUATION   2",
+          "DEPENDENT VARIABLE : REALCONS"},
+         {}},
         {"data table: a lag refuses the line, the ninth name is named",
          MACRO + "23\n2\n" + list_line("ADD", "REALGDP(-1)") + list_line("", "") + list_line("ADD", "CPI") +
              list_line("ADD", "A B C D E F G H INFL") + END + "\n\n3\nquit\n",
@@ -81,12 +87,7 @@ TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
         SCOPED_TRACE(c.what);
         auto r = run_velta(fresh_dir("e2e-lists"), c.script);
         EXPECT_EQ(r.status, 0) << r.err;
-        std::size_t at = 0;
-        for (const auto& text : c.in_order) {
-            const std::size_t found = r.out.find(text, at);
-            EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << text;
-            if (found != std::string::npos) at = found + text.size();
-        }
+        EXPECT_EQ(testing::first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
         for (const auto& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << text;
     }
 }

@@ -68,6 +68,16 @@ std::string without_cr(std::string text) {
     return text;
 }
 
+std::string first_missing_in_order(const std::string& out, const std::vector<std::string>& texts) {
+    std::size_t at = 0;
+    for (const auto& text : texts) {
+        const std::size_t found = out.find(text, at);
+        if (found == std::string::npos) return text;
+        at = found + text.size();
+    }
+    return "";
+}
+
 int count_of(const std::string& text, const std::string& key) {
     int n = 0;
     for (std::size_t p = 0; (p = text.find(key, p)) != std::string::npos; ++p) ++n;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velta::testing {
 
@@ -28,6 +29,10 @@ std::string slurp(const std::filesystem::path& p);
 
 // The text without its carriage returns, so CR LF records compare as lines.
 std::string without_cr(std::string text);
+
+// The first of `texts` that `out` does not show after the ones before it; "" when it
+// shows them all, in that order.
+std::string first_missing_in_order(const std::string& out, const std::vector<std::string>& texts);
 
 // How many times `key` occurs in `text`.
 int count_of(const std::string& text, const std::string& key);
