@@ -127,8 +127,11 @@ int edit_list(Session& s, int K, int max_entries) {
         EDIT_VAR_LIST(s, TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K);
 
         int count = 0, err = 0;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err);
+        std::string rest;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
         if (err != 0) continue;
+        // Names past the eighth are named as not taken (a line of END is not applied).
+        if (command != "   ") list_line_taken(s, TITLE, count, names, lags, rest, ListLags::taken);
         if (count == 0) {  // a line without names stands for one blank name
             count = 1;
             names(1) = "";

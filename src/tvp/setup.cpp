@@ -73,8 +73,13 @@ Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count) {
         s.WINDOW_TITLE = "";
         EDIT_VAR_LIST(s, TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count);
         int err = 0;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err);
-        if (err == 0) break;
+        std::string rest;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err, &rest);
+        if (err != 0) continue;
+        // Names past the eighth are named as not taken (a line of END is not applied).
+        if (t.command.find_first_not_of(' ') != std::string::npos)
+            list_line_taken(s, TITLE, t.count, t.names, t.lags, rest, ListLags::taken);
+        break;
     }
     if (t.count == 0) {
         t.count = 1;

@@ -16,6 +16,8 @@ using testing::fresh_dir;
 using testing::run_velta;
 
 const std::string MACRO = "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
+const std::string NILE = "\n100\n1\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/tvp/nile.dat\n";
+const std::string SIM500 = "\n12\n190001\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/garch/sim500.dat\n";
 const std::string DENMARK = "\n4\n197401\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/../docs/examples/denmark.dat\n";
 
 // A new regression of REALCONS over 1960Q1-2008Q4 with the constant, by OLS (1) or I.V. (2).
@@ -62,6 +64,17 @@ TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
              "\n\n\n6\nquit\n",  // the standard estimation, no third step, continue
          {"REALDPI STANDS ON THE REGRESSOR LIST:", "IT CANNOT BE THE DEPENDENT VARIABLE TOO", "EQUATION   2",
           "DEPENDENT VARIABLE : REALCONS"},
+         {}},
+        {"GARCH-M list: the ninth name is named",
+         SIM500 + "38\n190002\n194108\nY\n1\n1\n" + list_line("ADD", "A B C D E F G H X") + list_line("ADD", "X") +
+             END + "2\n\n2\nquit\n",
+         {"--- window \"GARCH-M\"", "ONE LINE TAKES AT MOST 8 NAMES; NOT TAKEN:", "  X\n"},
+         {}},
+        {"time-varying parameter list: the ninth name is named",
+         // the Nile with a stochastic constant; the two lists, then the menus' ends
+         NILE + "34\n1\n100\n1\n2\nNILE\n" + list_line("ADD", "A B C D E F G H I") + END + END +
+             "2\n8\n2\n2\n2\n2\nquit\n",
+         {"--- window \"STOCHASTIC REGRESSION\"", "ONE LINE TAKES AT MOST 8 NAMES; NOT TAKEN:", "  I\n"},
          {}},
         {"data table: a lag refuses the line, the ninth name is named",
          MACRO + "23\n2\n" + list_line("ADD", "REALGDP(-1)") + list_line("", "") + list_line("ADD", "CPI") +
