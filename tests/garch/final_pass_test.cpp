@@ -146,6 +146,39 @@ TEST(GarchSmoother, AgreesWithNumpyRauchTungStriebel) {
     EXPECT_NE(shown.find("=== window \"SMOOTHED RESULTS\" ==="), std::string::npos);
 }
 
+TEST(GarchFinalPass, StoresHoldTheComputedPeriodsAndCancelContinues) {
+    // Graph the variance (continue at the graph window), store it as HV; options: store
+    // the residuals as RES, the fitted values as FIT, then Cancel. Smoother: Cancel at the
+    // graph question, store the smoothed residuals as SRES, Cancel.
+    Case f(true, "1\n\n1\nHV\n1\nRES\n2\nFIT\n!cancel\n!cancel\n1\nSRES\n!cancel\n");
+    const int before = f.s.NVAR;
+    double F = 0;
+    GarchObjective obj(f.s, f.NK);
+    obj.evaluate(f.s, f.NP(), f.P.view(), F);
+    GARCH_SMOOTH(f.s, f.NP(), f.P.view(), f.NK);
+    ASSERT_EQ(f.s.NVAR, before + 4);
+    const int T0 = 2 + f.NK + 4;
+    struct Stored {
+        const char* name;
+        const Array1<double>* series;
+        int first;
+    } stored[] = {{"HV", &f.g().GARCH_STATE, 3}, {"RES", nullptr, T0}, {"FIT", nullptr, 3}, {"SRES", &f.g().GARCH_RESID, T0}};
+    for (int k = 0; k < 4; ++k) {
+        const int col = before + 1 + k;
+        EXPECT_EQ(f.s.VAR_NAMES(col).trimmed(), stored[k].name);
+        for (int t = 1; t <= MAXOBS; ++t) {
+            if (t < stored[k].first || t > 500) {
+                ASSERT_EQ(f.s.DATA_X(col, t), MISSING_VALUE) << stored[k].name << " " << t;
+            } else if (stored[k].series) {
+                ASSERT_EQ(f.s.DATA_X(col, t), (*stored[k].series)(t)) << stored[k].name << " " << t;
+            }
+        }
+    }
+    // The residuals with the filtered variance and the one-step fitted values before T0.
+    EXPECT_EQ(f.s.DATA_X(before + 2, T0), f.s.DATA_X(f.s.DEPVAR, T0) - f.s.DATA_X(before + 3, T0));
+    EXPECT_EQ(f.out.str().find("GRAPH OF THE SMOOTHED CONDITIONAL VARIANCE"), std::string::npos);
+}
+
 TEST(GarchFinalPass, RefusedStoreAndSkippedGraph) {
     // The data set full up to column 79: the store is refused with a message and no
     // name is asked; a graph without points is skipped with a message and no file.
