@@ -1,17 +1,33 @@
-// Timing of the state-space loaders over 2000 observations: one likelihood evaluation's
-// worth of loads (D, T, R, Q, W once, then y, Z and X for every period) for a model of
-// two observed variables, four states and two exogenous values, with eleven free
-// parameters and time-varying elements in Z and X. The set-up is parsed once, outside
-// the timing, as a visit does; the loads themselves must not touch a file.
+// Timing of the state-space model on the bench data set (2000 periods):
+// - the loaders: one likelihood evaluation's worth of loads (D, T, R, Q, W once, then y,
+//   Z and X for every period) for a model of two observed variables, four states and
+//   two exogenous values, with eleven free parameters and time-varying elements in Z and
+//   X; the set-up is parsed once, outside the timing, and the loads touch no file;
+// - a 10-state model of two observed series (level, slope and eight seasonal states of
+//   a period of 9): one filter pass at fixed parameters, and a whole estimation of its
+//   three free state variances with the Hessian, final pass and smoother. The counters
+//   give the DFPMIN iterations and the filter passes of one estimation.
 #include <fstream>
 
 #include "bench_session.hpp"
+#include "statespace/estimate.hpp"
+#include "statespace/filter.hpp"
 #include "statespace/kalman_main.hpp"
 #include "statespace/loaders.hpp"
 #include "statespace/state.hpp"
 
 namespace velta::bench {
 namespace {
+
+// Reads the set-up of the work directory and opens the work files, as a visit does
+// before its estimation.
+void read_visit(BenchSession& b) {
+    KalmanState& st = kalman_state(b.s);
+    st.KAL_FIRST_READ.fill(1);
+    if (!kal_open_work_files(b.s) || !kal_read_setup(b.s)) fail("state space: set-up not read\n" + b.tail());
+    st.NPAR = 0;
+    READ_KAL_START_VALUES(b.s, *st.setup, st.KAL_PAR.view(), st.KAL_PNAME.view(), st.NPAR);
+}
 
 void put(const Session& s, const char* name, const std::string& text) {
     std::ofstream(work_file(s, name), std::ios::binary) << text;
@@ -34,7 +50,7 @@ void write_setup(const Session& s) {
 void BM_StateSpaceLoadsOfOneEvaluation(benchmark::State& state) {
     BenchSession b;
     write_setup(b.s);
-    b.command(40, "1\n", "DO YOU HAVE THE NECESSARY FILES SET UP IN");
+    read_visit(b);
     KalmanState& st = kalman_state(b.s);
     if (!st.setup || st.NPAR != 11) fail("state-space set-up not taken\n" + b.tail());
 
@@ -60,6 +76,100 @@ void BM_StateSpaceLoadsOfOneEvaluation(benchmark::State& state) {
     state.counters["periods"] = b.s.NF - b.s.NS + 1;
 }
 BENCHMARK(BM_StateSpaceLoadsOfOneEvaluation)->Unit(benchmark::kMicrosecond);
+
+
+constexpr int M = 10;
+
+void write_file(const fs::path& dir, const char* name, const std::string& text) {
+    std::ofstream f(dir / name);
+    f << text;
+    if (!f) fail(std::string("cannot write ") + name);
+}
+
+std::string row(const std::vector<double>& v) {
+    std::string r;
+    for (double x : v) r += " " + std::to_string(x);
+    return r + "\n";
+}
+
+// y1 = level + first seasonal + e1, y2 = level + e2; level' = level + slope, the
+// seasonals sum to minus the next one. Q(1,1), Q(2,2), Q(3,3) free.
+void write_seasonal_setup(const std::string& work) {
+    const fs::path dir = work;
+    write_file(dir, "SET.KAL", " 190001, 239904\n 2 10 1\nY\nX1\n 0\n");
+    std::vector<double> z1(M, 0.0), z2(M, 0.0);
+    z1[0] = 1, z1[2] = 1, z2[0] = 1;
+    write_file(dir, "Z.KAL", row(z1) + row(z2) + "   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    write_file(dir, "D.KAL", " 0.0\n 0.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    std::string T;
+    for (int i = 0; i < M; ++i) {
+        std::vector<double> r(M, 0.0);
+        if (i == 0) r[0] = r[1] = 1;
+        if (i == 1) r[1] = 1;
+        if (i == 2)
+            for (int j = 2; j < M; ++j) r[static_cast<std::size_t>(j)] = -1;
+        if (i > 2) r[static_cast<std::size_t>(i - 1)] = 1;
+        T += row(r);
+    }
+    write_file(dir, "T.KAL", T + "   0   PARAMETERS TO BE MAXIMIZED\n");
+    std::string R, Q;
+    for (int i = 0; i < M; ++i) {
+        R += " 0.0\n";
+        std::vector<double> r(M, 0.0);
+        if (i < 3) r[static_cast<std::size_t>(i)] = 0.1;
+        Q += row(r);
+    }
+    write_file(dir, "R.KAL", R + "   0   PARAMETERS TO BE MAXIMIZED\n");
+    write_file(dir, "Q.KAL", Q + "   3   PARAMETERS TO BE MAXIMIZED\n 1 1\n 2 2\n 3 3\n");
+    write_file(dir, "W.KAL", " 1.0 0.0\n 0.0 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    write_file(dir, "X.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+}
+
+void prepare(BenchSession& b) {
+    write_seasonal_setup(b.s.DUMP_DIR);
+    read_visit(b);
+    KalmanState& st = kalman_state(b.s);
+    if (st.NPAR != 3) fail("state space: " + std::to_string(st.NPAR) + " parameters");
+}
+
+void BM_StateSpaceFilterPass(benchmark::State& state) {
+    BenchSession b;
+    prepare(b);
+    KalmanState& st = kalman_state(b.s);
+    b.s.PASS_MODE() = 0;
+    double F = 0.0;
+    for (auto _ : state) {
+        const KalPass pass = kalman_pass(b.s, st.KAL_PAR.view());
+        F = pass.F;
+        benchmark::DoNotOptimize(F);
+    }
+    if (!(F < KAL_PENALTY)) fail("state space: the pass was penalised");
+}
+BENCHMARK(BM_StateSpaceFilterPass)->Unit(benchmark::kMicrosecond);
+
+void BM_StateSpaceEstimation(benchmark::State& state) {
+    BenchSession b;
+    prepare(b);
+    KalmanState& st = kalman_state(b.s);
+    const std::vector<double> start(st.KAL_PAR.data(), st.KAL_PAR.data() + 3);
+    KalEstimateCounts counts;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) st.KAL_PAR(i + 1) = start[static_cast<std::size_t>(i)];
+        st.KAL_HCOV.fill(0.0);
+        // No states saved, errors not stored, no smoothed states saved, not stored.
+        b.answer("2\n\n2\n\n");
+        try {
+            counts = kalman_estimate(b.s, st.KAL_PAR.view(), 3, b.s.NLEAD_PAR(), st.KAL_PNAME.view(),
+                                     st.KAL_HCOV.view());
+        } catch (const InputEnded& e) {
+            fail("state space: input ended while " + e.where + " was waiting\n" + b.tail());
+        }
+        b.check("state space", "SMOOTHING RESULTS");
+    }
+    state.counters["iterations"] = counts.iterations;
+    state.counters["passes"] = static_cast<double>(counts.evaluations);
+}
+BENCHMARK(BM_StateSpaceEstimation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velta::bench

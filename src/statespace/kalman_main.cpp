@@ -37,19 +37,24 @@ struct VisitFiles {
     }
 };
 
-bool open_work_files(Session& s, KalmanState& st) {
+}  // namespace
+
+bool kal_open_work_files(Session& s) {
+    KalmanState& st = kalman_state(s);
     const struct {
         DirectAccessFile& file;
         std::string_view name;
         std::size_t length;
     } files[] = {{st.tempreg1, "TEMPREG.1", TEMPREG1_RECORD}, {st.tempreg2, "TEMPREG.2", TEMPREG2_RECORD}};
     for (const auto& f : files)
-        if (!f.file.open(work_file(s, f.name), f.length)) {
+        if (!f.file.open(work_file(s, f.name), f.length, true)) {
             show_message(s, KAL_FAULT_TITLE, {"CANNOT OPEN THE WORK FILE " + std::string(f.name)});
             return false;
         }
     return true;
 }
+
+namespace {
 
 bool names_a_program(const char* v) { return v && std::string_view(v).find_first_not_of(" \t\n") != std::string_view::npos; }
 
@@ -136,6 +141,8 @@ Reading read_setup(Session& s, KalmanState& st) {
 
 }  // namespace
 
+bool kal_read_setup(Session& s) { return read_setup(s, kalman_state(s)) == Reading::estimate; }
+
 std::string kal_editor_command() {
     const char* editor = std::getenv("VISUAL");
     if (!names_a_program(editor)) editor = std::getenv("EDITOR");
@@ -155,7 +162,7 @@ void KALMAN_MAIN(Session& s) {
     st.KAL_FIRST_READ.fill(1);
     st.setup.reset();
     s.HELP_FILE = "KALM.HLP";
-    if (!open_work_files(s, st)) return;
+    if (!kal_open_work_files(s)) return;
     VisitFiles visit{st};
 
     for (;;) {

@@ -11,6 +11,13 @@ namespace velta {
 
 void KALMAN_MAIN(Session& s);
 
+// "TEMPREG.1" and "TEMPREG.2" of the work directory opened empty for a visit; false,
+// with a message, when either cannot be opened.
+bool kal_open_work_files(Session& s);
+// The set-up files of the work directory read, checked and committed to the session (the
+// entry's path after its question); true when the model is ready for estimation.
+bool kal_read_setup(Session& s);
+
 // The outside editor's command words: $VISUAL, else $EDITOR, then the eight set-up file
 // names (relative to the work directory, where the editor starts). Empty when neither
 // variable names a program.

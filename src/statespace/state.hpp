@@ -51,6 +51,23 @@ struct KalmanState {
 
     KalDialogMemory dialog;
 
+    // The model arrays of the estimation, kept for the whole run: the loaders set their
+    // constants once per visit and only the free and variable elements afterwards.
+    Array2<double> D{KAL_MAX_OBSERVED, KAL_MAX_EXOGENOUS, 0.0};
+    Array2<double> T{KAL_MAX_PAR, KAL_MAX_PAR, 0.0};
+    Array2<double> Q{KAL_MAX_PAR, KAL_MAX_PAR, 0.0};
+    Array2<double> Z{KAL_MAX_OBSERVED, KAL_MAX_PAR, 0.0};
+    Array2<double> R{KAL_MAX_PAR, KAL_MAX_EXOGENOUS, 0.0};
+    Array2<double> W{KAL_MAX_OBSERVED, KAL_MAX_OBSERVED, 0.0};
+    Array2<double> X{KAL_MAX_EXOGENOUS, 1, 0.0};  // x of the last period loaded
+
+    // What a filter pass leaves for the next: det F of the last period that formed it,
+    // the scale s2 of the last pass that reached the concentration, and the last period
+    // whose work-file records the final pass wrote (0 before any).
+    double detF = 0.0;
+    double s2 = 0.0;
+    int last_record = 0;
+
     // "TEMPREG.1" and "TEMPREG.2", open for a visit.
     DirectAccessFile tempreg1, tempreg2;
 };

@@ -6,12 +6,12 @@
 
 namespace velta {
 
-bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length) {
+bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length, bool empty) {
     close();
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
     if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) return false;
-    f_ = std::fopen(path.c_str(), "r+b");
+    f_ = empty ? nullptr : std::fopen(path.c_str(), "r+b");
     if (!f_) f_ = std::fopen(path.c_str(), "w+b");
     length_ = record_length;
     return f_ != nullptr;

@@ -20,7 +20,8 @@ public:
     ~DirectAccessFile() { close(); }
 
     // False when the file cannot be opened or created (or is not a regular file).
-    bool open(const std::filesystem::path& path, std::size_t record_length);
+    // `empty`: an existing file loses its records.
+    bool open(const std::filesystem::path& path, std::size_t record_length, bool empty = false);
     void close();
     bool is_open() const { return f_ != nullptr; }
     std::size_t record_length() const { return length_; }

@@ -28,6 +28,7 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
                                "0.5\n1\n1 1\n"             // Q, its element maximized
                                "2\n1\n1 1\n"               // W, its element maximized
                                "\n0\n0\n"                  // X (0 by 1)
+                               "2\n\n2\n\n"                  // no states saved, no errors stored
                                "Kalman\n"                  // the menu again, by its path
                                "!cancel\n"
                                "quit\n";

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::KalFixture;
+using testing::VISIT_END;
 
 // A model written as text: every matrix element 0.5, no lists unless given.
 struct Model {
@@ -187,7 +188,7 @@ TEST(KalmanEntry, AnUnreadableSetKalOrABadSampleAsksAgainSilently) {
 
 TEST(KalmanEntry, SquaredErrorColumnsAreReservedOnceEverythingPasses) {
     {   // flag 1: one column named and cleared; X may take it as a variable
-        KalFixture f("1\n");
+        KalFixture f("1\n" + VISIT_END);
         f.data({"Y1", "Y2", "XV", "A", "B"}, 20);
         f.s.VAR_NAMES(6) = "STALE";
         write_model(f, {.NX = 2,
@@ -206,8 +207,9 @@ TEST(KalmanEntry, SquaredErrorColumnsAreReservedOnceEverythingPasses) {
         EXPECT_NE(f.output_file().find(" THERE MAY BE A FIRST ORDER GARCH PROCESS\n"), std::string::npos);
     }
     {   // flag 2 with N = 3: three columns, neither named nor holding old values
-        KalFixture f("1\n");
+        KalFixture f("1\n" + VISIT_END);
         f.data({"Y1", "Y2", "Y3", "A", "B"}, 20);
+        f.s.DATA_X(7, 1) = 3.0;
         f.s.DATA_X(7, 4) = 3.0;
         write_model(f, {.N = 3, .observed = {"Y1", "Y2", "Y3"}, .flag = " 2\nnot read\n"});
         KALMAN_MAIN(f.s);
@@ -216,7 +218,11 @@ TEST(KalmanEntry, SquaredErrorColumnsAreReservedOnceEverythingPasses) {
         EXPECT_EQ(f.st().KAL_GARCH, 2);
         EXPECT_EQ(f.st().KAL_GARCH_BASE, 5);
         EXPECT_TRUE(f.s.VAR_NAMES(6).blank());
-        EXPECT_TRUE(is_missing(f.s.DATA_X(7, 4)));
+        // Observation 1 is never a squared error's period; the filter of the visit
+        // wrote the squared error of period 3 into observation 4.
+        EXPECT_TRUE(is_missing(f.s.DATA_X(7, 1)));
+        EXPECT_GE(f.s.DATA_X(7, 4), 0.0);
+        EXPECT_FALSE(is_missing(f.s.DATA_X(7, 4)));
     }
     {   // a sample that fails: the question again, and nothing reserved
         KalFixture f("1\n!cancel\n");
@@ -227,7 +233,7 @@ TEST(KalmanEntry, SquaredErrorColumnsAreReservedOnceEverythingPasses) {
         EXPECT_TRUE(f.s.VAR_NAMES(4).blank());
     }
     {   // no flag record: flag 0, no trace of the option
-        KalFixture f("1\n");
+        KalFixture f("1\n" + VISIT_END);
         f.data({"Y1"}, 20);
         write_model(f, {.flag = ""});
         f.st().KAL_GARCH = 5;
@@ -239,7 +245,7 @@ TEST(KalmanEntry, SquaredErrorColumnsAreReservedOnceEverythingPasses) {
 }
 
 TEST(KalmanEntry, TheHighestNumberedColumnOfANameIsObserved) {
-    KalFixture f("1\n");
+    KalFixture f("1\n" + VISIT_END);
     f.data({"A", "B", "Y1", "C", "D", "E", "F", "G", "Y1"}, 20);
     write_model(f, {});
     KALMAN_MAIN(f.s);
@@ -253,7 +259,7 @@ TEST(KalmanEntry, TheHighestNumberedColumnOfANameIsObserved) {
 TEST(KalmanEntry, CreatedByDialogsTheVisitReachesTheEstimation) {
     KalFixture f("2\n"
                  "1\n1\n0\n190301\n191801\nY1\n"
-                 "1\n0\n0\n" "\n0\n" "1\n0\n" "\n0\n" "0.5\n1\n1 1\n" "2\n1\n1 1\n" "\n0\n0\n");
+                 "1\n0\n0\n" "\n0\n" "1\n0\n" "\n0\n" "0.5\n1\n1 1\n" "2\n1\n1 1\n" "\n0\n0\n" + VISIT_END);
     f.data({"Y1"}, 20);
     f.st().KAL_HCOV(1, 1) = 9.0;
     KALMAN_MAIN(f.s);
@@ -261,23 +267,31 @@ TEST(KalmanEntry, CreatedByDialogsTheVisitReachesTheEstimation) {
     EXPECT_EQ(f.st().NPAR, 2);
     EXPECT_EQ(f.st().KAL_PNAME(1).str(), "Q. 1x 1 ");
     EXPECT_EQ(f.st().KAL_PNAME(2).str(), "W. 1x 1 ");
-    EXPECT_EQ(f.st().KAL_PAR(1), 0.5);
-    EXPECT_EQ(f.st().KAL_PAR(2), 2.0);
-    EXPECT_EQ(f.st().KAL_HCOV(1, 1), 0.0);  // set to zero for the estimation
     EXPECT_EQ(f.s.NS, 3);
     EXPECT_EQ(f.s.NF, 18);
     EXPECT_EQ(f.s.NVAR, 1);
-    EXPECT_EQ(f.output_file(),
-              " GENERAL KALMAN FILTER\n"
-              " DATA PERIOD FOR ESTIMATION IS 190301 TO 191801\n"
-              " THE MEASURED VARIABLES ARE (Y VECTOR) \n"
-              " Y1      \n"
-              " THERE MAY BE A FIRST ORDER GARCH PROCESS\n");
+    // The entry's trace, then the estimation from the start values 0.5 and 2.0, shown
+    // in the matrices before the optimisation.
+    const std::string out = f.output_file();
+    EXPECT_EQ(out.rfind(" GENERAL KALMAN FILTER\n"
+                        " DATA PERIOD FOR ESTIMATION IS 190301 TO 191801\n"
+                        " THE MEASURED VARIABLES ARE (Y VECTOR) \n"
+                        " Y1      \n"
+                        " THERE MAY BE A FIRST ORDER GARCH PROCESS\n",
+                        0),
+              0u)
+        << out;
+    const auto before = out.find(" MATRICIES BEFORE THE OPTIMIZATION ");
+    ASSERT_NE(before, std::string::npos) << out;
+    EXPECT_NE(out.find(" THE Q MATRIX IS\n        0.50    \n THE W MATRIX IS\n         2.0    \n", before),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" MATRICIES AFTER  THE OPTIMIZATION "), std::string::npos);
 }
 
 TEST(KalmanEditor, StartsTheEditorAndReadsTheFilesAfterIt) {
     EnvGuard visual("VISUAL", "true");
-    KalFixture f("3\n");
+    KalFixture f("3\n" + VISIT_END);
     f.data({"Y1"}, 20);
     write_model(f, {});
     KALMAN_MAIN(f.s);
@@ -292,7 +306,7 @@ TEST(KalmanEditor, AnEditorThatCannotBeStartedGivesTheMessageAndTheQuestionAgain
     } cases[] = {{"/no/such", nullptr}, {nullptr, nullptr}, {"  ", "/no/such/either"}, {"", ""}};
     for (const Case& c : cases) {
         EnvGuard visual("VISUAL", c.visual), editor("EDITOR", c.editor);
-        KalFixture f("4\n1\n");  // the editor fails; then the files are read at once
+        KalFixture f("4\n1\n" + VISIT_END);  // the editor fails; then the files are read at once
         f.data({"Y1"}, 20);
         write_model(f, {});
         KALMAN_MAIN(f.s);

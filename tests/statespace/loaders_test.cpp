@@ -97,7 +97,7 @@ TEST(SystemMatrices, MatchTheNumpyConstructionAtSeveralPeriods) {
     KalFixture f("1\n");  // the files are set up
     load_system_data(f);
     f.copy_set("system");
-    KALMAN_MAIN(f.s);
+    ASSERT_TRUE(f.read_visit()) << f.out.str();
     ASSERT_TRUE(f.st().setup.has_value()) << f.out.str();
 
     // The parameter vector as the entry gathered it.
@@ -142,7 +142,7 @@ TEST(SystemMatrices, LaterCallsApplyOnlyTheKeptElements) {
     KalFixture f("1\n");
     load_system_data(f);
     f.copy_set("system");
-    KALMAN_MAIN(f.s);
+    ASSERT_TRUE(f.read_visit()) << f.out.str();
     ASSERT_TRUE(f.st().setup.has_value());
 
     Array1<double> P(40, 0.0);
@@ -170,7 +170,7 @@ TEST(SystemMatrices, TheXTraceIsWrittenOncePerRun) {
     KalFixture f("1\n");
     load_system_data(f);
     f.copy_set("system");
-    KALMAN_MAIN(f.s);
+    ASSERT_TRUE(f.read_visit()) << f.out.str();
     Array1<double> P(40, 0.0);
     Array2<double> X(30, 1, 0.0);
     for (int evaluation = 0; evaluation < 3; ++evaluation) {
@@ -220,7 +220,7 @@ TEST(ParameterVector, NamesAndStartValuesForATableOfSetUps) {
             f.put(std::string(1, L) + ".KAL", text);
         }
         f.answer("1\n");
-        KALMAN_MAIN(f.s);
+        ASSERT_TRUE(f.read_visit()) << f.out.str();
         ASSERT_TRUE(f.st().setup.has_value()) << c.what << f.out.str();
         ASSERT_EQ(f.st().NPAR, static_cast<int>(c.names.size())) << c.what;
         for (int i = 1; i <= f.st().NPAR; ++i) {
@@ -252,7 +252,7 @@ TEST(ParameterVector, FortyElementsFillTheVector) {
     f.put("R.KAL", " \n \n \n \n \n   0   PARAMETERS TO BE MAXIMIZED\n");
     f.put("W.KAL", " 1\n   0   PARAMETERS TO BE MAXIMIZED\n");
     f.put("X.KAL", "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
-    KALMAN_MAIN(f.s);
+    ASSERT_TRUE(f.read_visit()) << f.out.str();
     ASSERT_EQ(f.st().NPAR, 40) << f.out.str();
     EXPECT_EQ(f.st().KAL_PNAME(1).str(), "T. 1x 1 ");
     EXPECT_EQ(f.st().KAL_PNAME(25).str(), "T. 5x 5 ");

@@ -9,6 +9,8 @@
 
 #include "../shell/shell_fixture.hpp"
 #include "core/paths.hpp"
+#include "statespace/kalman_main.hpp"
+#include "statespace/loaders.hpp"
 #include "statespace/state.hpp"
 
 namespace velta::testing {
@@ -16,6 +18,10 @@ namespace velta::testing {
 inline std::filesystem::path statespace_fixtures() {
     return std::filesystem::path(VELTA_TEST_DIR) / "fixtures" / "statespace";
 }
+
+// The answers a visit asks after its estimation: no states saved, the one-step-ahead
+// errors not stored; no smoothed states saved, the smoothed errors not stored.
+inline const std::string VISIT_END = "2\n\n2\n\n";
 
 struct KalFixture : ShellFixture {
     explicit KalFixture(const std::string& input = "") : ShellFixture(input) {
@@ -46,6 +52,17 @@ struct KalFixture : ShellFixture {
         return without_cr(slurp(dir / "velta.out"));
     }
     KalmanState& st() { return kalman_state(s); }
+    // What a visit does before its estimation, without the entry question: the work
+    // files opened, the set-up read and committed, the start values gathered. False
+    // when the set-up is not taken.
+    bool read_visit() {
+        st().KAL_FIRST_READ.fill(1);
+        if (!kal_open_work_files(s) || !kal_read_setup(s)) return false;
+        st().NPAR = 0;
+        READ_KAL_START_VALUES(s, *st().setup, st().KAL_PAR.view(), st().KAL_PNAME.view(), st().NPAR);
+        st().KAL_HCOV.fill(0.0);
+        return true;
+    }
 };
 
 }  // namespace velta::testing

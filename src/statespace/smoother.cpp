@@ -1,0 +1,198 @@
+// With the GARCH option the variance states are deterministic given the past (their
+// rows of P(t|t) are zero), so the predicted covariance P* has zero rows for them. The
+// gain J = P(t|t) T' P*^-1 is then formed from the block of states whose row of P* is
+// not zero, and J's columns of the other states are 0: the exact gain, since those
+// states carry no smoothing information. Without the option a zero row of P* stops the
+// smoothing with its message.
+#include "statespace/smoother.hpp"
+
+#include <array>
+#include <vector>
+
+#include "core/edit.hpp"
+#include "matrix/variants.hpp"
+#include "mlkit/mlkit.hpp"
+#include "shell/windows.hpp"
+#include "statespace/filter.hpp"
+#include "statespace/final_pass.hpp"
+#include "statespace/loaders.hpp"
+#include "statespace/state.hpp"
+
+namespace velta {
+
+namespace {
+
+constexpr int L = KAL_LDS;
+using Square = std::array<double, L * L>;
+inline std::size_t at(int i, int j) { return static_cast<std::size_t>(i + j * L); }
+
+// C = A B' for M x M blocks.
+void times_transposed(const Square& A, const Square& B, Square& C, int M) {
+    for (int j = 0; j < M; ++j)
+        for (int i = 0; i < M; ++i) {
+            double sum = 0.0;
+            for (int l = 0; l < M; ++l) sum += A[at(i, l)] * B[at(j, l)];
+            C[at(i, j)] = sum;
+        }
+}
+
+// C = A B for M x M blocks.
+void times(const Square& A, const Square& B, Square& C, int M) {
+    for (int j = 0; j < M; ++j)
+        for (int i = 0; i < M; ++i) {
+            double sum = 0.0;
+            for (int l = 0; l < M; ++l) sum += A[at(i, l)] * B[at(l, j)];
+            C[at(i, j)] = sum;
+        }
+}
+
+// Pinv := the inverse of P*, over the states whose row of P* is not zero when `reduce`
+// (0 elsewhere). False on the defined singular failure.
+bool invert_predicted(Session& s, const Square& Pstar, Square& Pinv, int M, bool reduce) {
+    std::vector<int> keep;
+    for (int i = 0; i < M; ++i) {
+        bool zero = true;
+        for (int j = 0; j < M && zero; ++j) zero = Pstar[at(i, j)] == 0.0;
+        if (!reduce || !zero) keep.push_back(i);
+    }
+    const int n = static_cast<int>(keep.size());
+    Square A{}, Y{};
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) A[at(i, j)] = Pstar[at(keep[static_cast<std::size_t>(i)], keep[static_cast<std::size_t>(j)])];
+    int ierr = 0;
+    if (n > 0) state_space_matrix::MATINV(s, Mat1<double>(A.data(), L, L, L), Mat1<double>(Y.data(), L, L, L), L, n, ierr);
+    if (ierr != 0) return false;
+    Pinv.fill(0.0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) Pinv[at(keep[static_cast<std::size_t>(i)], keep[static_cast<std::size_t>(j)])] = Y[at(i, j)];
+    return true;
+}
+
+}  // namespace
+
+void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
+    KalmanState& st = kalman_state(s);
+    const int N = s.KAL_N(), M = s.KAL_M(), NX = s.KAL_Q();
+    const int nf = s.NF, first = s.NS + M + 2;
+    const bool garch = st.KAL_GARCH == 1;
+    if (st.last_record != nf) {
+        show_message(s, KAL_TITLE, {"THE FINAL PASS ENDED BEFORE THE LAST PERIOD", "THE STATES ARE NOT SMOOTHED"});
+        SHOW_RESULTS(s, "SMOOTHING RESULTS");
+        return;
+    }
+
+    ask_state_columns(s, "DO YOU WANT TO SAVE THE SMOOTHED STATE VARIABLES", KAL_TITLE,
+                      " ENTER THE NAME FOR STATE VARIABLE ");
+    report(s, " SMOOTHED STATE VARIABLE ESTIMATES ");
+    report(s, "");
+    report(s, " PERIOD  STATE VARIABLES ");
+
+    int k = 1;
+    LOAD_KAL_MATRIX(s, KalFile::D, st.D.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::T, st.T.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::R, st.R.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::Q, st.Q.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::W, st.W.view(), P, k);
+    const int k_after_w = k;
+    int x_switch = 1;
+
+    Square T{}, Q{}, Pf{}, Ps{}, Pstar{}, Pinv{}, C{}, J{}, work{}, diff{};
+    for (int j = 0; j < M; ++j)
+        for (int i = 0; i < M; ++i) {
+            T[at(i, j)] = st.T(i + 1, j + 1);
+            Q[at(i, j)] = st.Q(i + 1, j + 1);
+        }
+    std::array<double, L> af{}, as{}, astar{}, xnext{}, es{};
+    std::array<double, KAL_MAX_STATES * KAL_MAX_STATES> cov{};
+    std::array<double, KAL_LDO> y{};
+    Array2<double> err(KAL_MAX_OBSERVED, MAXOBS + 1, MISSING_VALUE);
+    const Mat1<double> y_view(y.data(), KAL_LDO, 1, KAL_LDO);
+
+    for (int t = nf; t >= first; --t) {
+        k = k_after_w;
+        LOAD_Y_VECTOR(s, y_view, N, t, 1);
+        LOAD_KAL_VAR_MATRIX(s, st.Z.view(), P, t, k);
+        LOAD_KAL_VAR_MATRIX(s, st.X.view(), P, t, k, x_switch);
+        if (!st.tempreg1.read(t, {af.data(), static_cast<std::size_t>(M)}) ||
+            !st.tempreg2.read(t, {cov.data(), static_cast<std::size_t>(M * M)})) {
+            show_message(s, KAL_TITLE, {"THE WORK FILES COULD NOT BE READ", "TERMINATING SMOOTHING "});
+            SHOW_RESULTS(s, "SMOOTHING RESULTS");
+            return;
+        }
+        for (int j = 0; j < M; ++j)
+            for (int i = 0; i < M; ++i) Pf[at(i, j)] = cov[static_cast<std::size_t>(i + j * M)];
+
+        if (t < nf) {
+            times(T, Pf, work, M);
+            times_transposed(work, T, Pstar, M);
+            for (int j = 0; j < M; ++j)
+                for (int i = 0; i < M; ++i) Pstar[at(i, j)] += Q[at(i, j)];
+            times_transposed(Pf, T, C, M);
+            if (!invert_predicted(s, Pstar, Pinv, M, garch)) {
+                s.PROMPT_LINES(1) = "WARNING... SINGULAR P MATRIX WHILE SMOOTHING ";
+                s.PROMPT_LINES(2) = "TERMINATING SMOOTHING ";
+                SHOW_MESSAGE(s, "OOOOOOPS", 2);
+                SHOW_RESULTS(s, "SMOOTHING RESULTS");
+                return;
+            }
+            times(C, Pinv, J, M);
+            for (int i = 0; i < M; ++i) {
+                double sum = 0.0;
+                for (int l = 0; l < M; ++l) sum += T[at(i, l)] * af[static_cast<std::size_t>(l)];
+                for (int l = 0; l < NX; ++l) sum += st.R(i + 1, l + 1) * xnext[static_cast<std::size_t>(l)];
+                astar[static_cast<std::size_t>(i)] = sum;
+            }
+            if (garch)
+                for (int i = 0; i < N; ++i)
+                    if (astar[static_cast<std::size_t>(i)] <= 0.0) astar[static_cast<std::size_t>(i)] = KAL_GARCH_FLOOR;
+            std::array<double, L> next{};
+            for (int i = 0; i < M; ++i) {
+                double sum = 0.0;
+                for (int l = 0; l < M; ++l)
+                    sum += J[at(i, l)] * (as[static_cast<std::size_t>(l)] - astar[static_cast<std::size_t>(l)]);
+                next[static_cast<std::size_t>(i)] = af[static_cast<std::size_t>(i)] + sum;
+            }
+            as = next;
+            for (int j = 0; j < M; ++j)
+                for (int i = 0; i < M; ++i) diff[at(i, j)] = Ps[at(i, j)] - Pstar[at(i, j)];
+            times(J, diff, work, M);
+            times_transposed(work, J, Ps, M);
+            for (int j = 0; j < M; ++j)
+                for (int i = 0; i < M; ++i) Ps[at(i, j)] += Pf[at(i, j)];
+        } else {
+            as = af;
+            Ps = Pf;
+        }
+        for (int l = 0; l < NX; ++l) xnext[static_cast<std::size_t>(l)] = st.X(l + 1, 1);
+
+        for (int i = 0; i < N; ++i) {
+            double za = 0.0, dx = 0.0;
+            for (int l = 0; l < M; ++l) za += st.Z(i + 1, l + 1) * as[static_cast<std::size_t>(l)];
+            for (int l = 0; l < NX; ++l) dx += st.D(i + 1, l + 1) * st.X(l + 1, 1);
+            es[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)] - za - dx;
+            err(i + 1, t) = es[static_cast<std::size_t>(i)];
+        }
+        report_date(s, t);
+        report_values(s, as.data(), M, 8, true);
+        for (int i = 1; i <= M; ++i)
+            if (const int col = s.KAL_COL()(30 + i); col != 0) s.DATA_X(col, t) = as[static_cast<std::size_t>(i - 1)];
+    }
+
+    report(s, "1  MATRIX OF SMOOTHED ERROR TERMS");
+    std::array<double, KAL_MAX_OBSERVED> row{};
+    for (int t = first; t <= nf; ++t) {
+        report_date(s, t);
+        for (int i = 1; i <= N; ++i) row[static_cast<std::size_t>(i - 1)] = err(i, t);
+        report_values(s, row.data(), N, 8, true);
+    }
+    mlkit::SummaryExtras extras;
+    for (int r = 1; r <= N; ++r) {
+        for (int t = first; t <= nf; ++t) s.RESID(t) = err(r, t);
+        extras.series = r;
+        mlkit::residual_summary(s, mlkit::SummaryUse::StateSpaceSmoother, s.RESID.view(), first, nf, extras);
+    }
+    store_error_columns(s, "DO YOU WANT TO STORE THE SMOOTHED RESIDUALS", "SMRES", err, first, nf);
+    SHOW_RESULTS(s, "SMOOTHING RESULTS");
+}
+
+}  // namespace velta
