@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #include "core/edit.hpp"
 #include "shell/calendar.hpp"
@@ -17,52 +19,126 @@ void tvp_state_noise(TvpState& st, const TvpModel& m, Vec1<const double> P) {
         for (int i = 1; i <= m.NSTATE; ++i) st.TVP_Q(i, j) = i == j ? std::fabs(P(i)) : 0.0;
 }
 
+namespace {
+
 // The leading dimension of the covariance and state arrays.
 constexpr int LD = TVP_MAXPAR;
 
-void tvp_predict(TvpState& st, const TvpModel& m, int t) {
-    const int n = m.NSTATE;
-    const double* pf0 = st.TVP_FILT_COV.at(t - 1).data();
-    double* pp = st.TVP_PRED_COV.at(t).data();
-    const double* q = st.TVP_Q.data();
-    double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
-    const double* b0 = b - LD;
-    for (int i = 0; i < n; ++i) b[i] = b0[i];
-    if (m.trend) b[0] += b0[1];
-    // Covariances are symmetric: the upper triangle is formed and mirrored, which gives
-    // the same numbers as forming every element.
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i <= j; ++i) pp[j + i * LD] = pp[i + j * LD] = pf0[i + j * LD] + q[i + j * LD];
-    if (m.trend) {  // T P T': column 1 gains column 2, row 1 gains row 2, (1,1) gains P(2,2)
-        for (int i = 0; i < n; ++i) pp[i] += pf0[i + LD];
-        for (int j = 0; j < n; ++j) pp[j * LD] += pf0[1 + j * LD];
+// The recursions are written for a number of states N and a trend flag known when
+// compiling, so that the small loops unroll; order_dispatch picks the instance for the
+// model's NSTATE and with_trend the one for its trend. With the trend the loaded
+// states are 1, 3, 4, ... (the slope, state 2, loads on nothing).
+template <int N = 0, class Fn>
+decltype(auto) order_dispatch(int n, Fn&& fn) {
+    if constexpr (N == TVP_MAXPAR) {
+        return fn(std::integral_constant<int, N>{});
+    } else {
+        if (n == N) return fn(std::integral_constant<int, N>{});
+        return order_dispatch<N + 1>(n, std::forward<Fn>(fn));
+    }
+}
+
+template <int N, class Fn>
+decltype(auto) with_trend(const TvpModel& m, Fn&& fn) {
+    if constexpr (N >= 2) {
+        if (m.trend) return fn(std::integral_constant<int, N>{}, std::true_type{});
+    }
+    return fn(std::integral_constant<int, N>{}, std::false_type{});
+}
+
+// The 0-based state of loading k.
+template <bool TREND>
+constexpr int loaded_state(int k) { return TREND && k > 0 ? k + 1 : k; }
+
+template <int N, bool TREND>
+void predict_n(TvpState& st, int t) {
+    const double* __restrict pf0 = st.TVP_FILT_COV.at(t - 1).data();
+    double* __restrict pp = st.TVP_PRED_COV.at(t).data();
+    double* __restrict b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+    const double* __restrict b0 = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 2) * LD;
+    for (int i = 0; i < N; ++i) b[i] = b0[i];
+    if constexpr (TREND) b[0] += b0[1];
+    // P(t-1|t-1) + Q with Q diagonal; covariances are symmetric, so the upper triangle is
+    // formed and mirrored, which gives the same numbers as forming every element.
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < j; ++i) pp[j + i * LD] = pp[i + j * LD] = pf0[i + j * LD];
+        pp[j + j * LD] = pf0[j + j * LD] + st.TVP_Q(j + 1, j + 1);
+    }
+    if constexpr (TREND) {  // T P T': column 1 gains column 2, row 1 gains row 2, (1,1) gains P(2,2)
+        for (int i = 0; i < N; ++i) pp[i] += pf0[i + LD];
+        for (int j = 0; j < N; ++j) pp[j * LD] += pf0[1 + j * LD];
         pp[0] += pf0[1 + LD];
     }
 }
 
-double tvp_gain(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat) {
-    const double* pp = st.TVP_PRED_COV.at(t).data();
-    const double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
-    double* px = st.TVP_PX.data();
-    std::array<double, LD> z{};
-    std::array<int, LD> at{};  // 0-based state of loading k
-    const int nl = m.nloaded;
+template <int N, bool TREND>
+double gain_n(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat) {
+    constexpr int NL = TREND ? N - 1 : N;  // the loaded states
+    const double* __restrict pp = st.TVP_PRED_COV.at(t).data();
+    const double* __restrict b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+    const double* x = s.DATA_X.data() + static_cast<long>(t - 1) * MAXVAR;
+    double* __restrict px = st.TVP_PX.data();
+    double z[LD + 1];
     double y = 0.0;
-    for (int k = 0; k < nl; ++k) {
-        at[static_cast<std::size_t>(k)] = m.loaded[static_cast<std::size_t>(k)] - 1;
-        z[static_cast<std::size_t>(k)] = m.z(s, m.loaded[static_cast<std::size_t>(k)], t);
-        y += z[static_cast<std::size_t>(k)] * b[at[static_cast<std::size_t>(k)]];
+    for (int k = 0; k < NL; ++k) {
+        z[k] = x[m.loaded_off[static_cast<std::size_t>(k)]];
+        y += z[k] * b[loaded_state<TREND>(k)];
     }
     yhat = y + m.fixed_part(s, P, t);
-    for (int j = 0; j < m.NSTATE; ++j) {
+    for (int j = 0; j < N; ++j) {
         const double* col = pp + j * LD;
         double a = 0.0;
-        for (int k = 0; k < nl; ++k) a += z[static_cast<std::size_t>(k)] * col[at[static_cast<std::size_t>(k)]];
+        for (int k = 0; k < NL; ++k) a += z[k] * col[loaded_state<TREND>(k)];
         px[j] = a;
     }
     double F = 0.0;
-    for (int k = 0; k < nl; ++k) F += px[at[static_cast<std::size_t>(k)]] * z[static_cast<std::size_t>(k)];
+    for (int k = 0; k < NL; ++k) F += px[loaded_state<TREND>(k)] * z[k];
     return F + 1.0;
+}
+
+template <int N, bool TREND>
+int recursions_n(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P) {
+    int bad = 0;
+    for (int t = m.NS + 1; t <= m.NF; ++t) {
+        predict_n<N, TREND>(st, t);
+        double yhat = 0.0;
+        const double F = gain_n<N, TREND>(s, st, m, P, t, yhat);
+        const double v = m.y(s, t) - yhat;
+        st.TVP_FITTED(t) = yhat;
+        st.TVP_RESID(t) = v;
+        st.TVP_FVAR(t) = F;
+        if (bad == 0 && !(F > 0.0 && std::isfinite(F))) bad = t;
+
+        // P(t|t) = P(t|t-1) - px px' / F_t and beta(t|t) = beta(t|t-1) + px v_t / F_t, in
+        // that order of operations: the first updates after the diffuse prior cancel six
+        // digits, and a reordering shows there.
+        const double* __restrict pp = st.TVP_PRED_COV.at(t).data();
+        double* __restrict pf = st.TVP_FILT_COV.at(t).data();
+        double px[LD + 1];  // a local copy: the stores below cannot alias it
+        for (int i = 0; i < N; ++i) px[i] = st.TVP_PX(i + 1);
+        for (int j = 0; j < N; ++j) {
+            const double pxj = px[j];
+            for (int i = 0; i <= j; ++i) pf[j + i * LD] = pf[i + j * LD] = pp[i + j * LD] - px[i] * pxj / F;
+        }
+        double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
+        for (int i = 0; i < N; ++i) b[i] += px[i] * v / F;
+    }
+    return bad;
+}
+
+}  // namespace
+
+void tvp_predict(TvpState& st, const TvpModel& m, int t) {
+    order_dispatch(m.NSTATE, [&](auto n) {
+        with_trend<decltype(n)::value>(m, [&](auto c, auto tr) { predict_n<c.value, tr.value>(st, t); });
+    });
+}
+
+double tvp_gain(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P, int t, double& yhat) {
+    return order_dispatch(m.NSTATE, [&](auto n) {
+        return with_trend<decltype(n)::value>(
+            m, [&](auto c, auto tr) { return gain_n<c.value, tr.value>(s, st, m, P, t, yhat); });
+    });
 }
 
 int tvp_recursions(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P) {
@@ -73,34 +149,10 @@ int tvp_recursions(const Session& s, TvpState& st, const TvpModel& m, Vec1<const
         for (int i = 1; i <= n; ++i) prior(i, j) = i == j ? TVP_PRIOR_VAR : 0.0;
         st.TVP_FILT_STATE(j, m.NS) = 1.0;
     }
-
-    int bad = 0;
-    for (int t = m.NS + 1; t <= m.NF; ++t) {
-        tvp_predict(st, m, t);
-        double yhat = 0.0;
-        const double F = tvp_gain(s, st, m, P, t, yhat);
-        const double v = m.y(s, t) - yhat;
-        st.TVP_FITTED(t) = yhat;
-        st.TVP_RESID(t) = v;
-        st.TVP_FVAR(t) = F;
-        if (bad == 0 && !(F > 0.0 && std::isfinite(F))) bad = t;
-
-        // P(t|t) = P(t|t-1) - px px' / F_t and beta(t|t) = beta(t|t-1) + px v_t / F_t, in
-        // that order of operations: the first updates after the diffuse prior cancel six
-        // digits, and a reordering shows there.
-        const double* pp = st.TVP_PRED_COV.at(t).data();
-        double* pf = st.TVP_FILT_COV.at(t).data();
-        std::array<double, LD> px{};  // a local copy: the stores below cannot alias it
-        for (int i = 0; i < n; ++i) px[static_cast<std::size_t>(i)] = st.TVP_PX(i + 1);
-        for (int j = 0; j < n; ++j) {
-            const double pxj = px[static_cast<std::size_t>(j)];
-            for (int i = 0; i <= j; ++i)
-                pf[j + i * LD] = pf[i + j * LD] = pp[i + j * LD] - px[static_cast<std::size_t>(i)] * pxj / F;
-        }
-        double* b = st.TVP_FILT_STATE.data() + static_cast<std::ptrdiff_t>(t - 1) * LD;
-        for (int i = 0; i < n; ++i) b[i] += px[static_cast<std::size_t>(i)] * v / F;
-    }
-    return bad;
+    return order_dispatch(n, [&](auto c0) {
+        return with_trend<decltype(c0)::value>(
+            m, [&](auto c, auto tr) { return recursions_n<c.value, tr.value>(s, st, m, P); });
+    });
 }
 
 TvpPass tvp_silent_pass(const Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P) {

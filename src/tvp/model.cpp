@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace velta {
+namespace {
+
+// Where DATA_X(col, t + lag) lies, less (t - 1) MAXVAR (DATA_X holds variables by rows).
+long data_offset(int col, int lag) { return (col - 1) + static_cast<long>(lag) * MAXVAR; }
+
+}  // namespace
 
 TvpModel tvp_model(Session& s, int NPAR, int K) {
     TvpModel m;
@@ -21,11 +27,13 @@ TvpModel tvp_model(Session& s, int NPAR, int K) {
         if (k == 0) continue;
         m.load_col[i] = s.REG_VAR(k);
         m.load_lag[i] = s.REG_LAG(k);
-        m.loaded[m.nloaded++] = i;
+        m.loaded_off[static_cast<std::size_t>(m.nloaded)] = data_offset(m.load_col[i], m.load_lag[i]);
+        m.loaded[static_cast<std::size_t>(m.nloaded++)] = i;
     }
     for (int j = 1; j <= m.NFIX; ++j) {
         m.fix_col[j] = s.FIXED_VAR()(j);
         m.fix_lag[j] = s.REG_LAG(m.NSTOCH + j);
+        m.fix_off[j] = data_offset(m.fix_col[j], m.fix_lag[j]);
     }
     return m;
 }

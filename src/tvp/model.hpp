@@ -29,16 +29,20 @@ struct TvpModel {
     std::array<int, TVP_MAXPAR + 1> load_col{}, load_lag{}, entry{};
     // Fixed regressor j: data column and lag.
     std::array<int, TVP_MAXPAR + 1> fix_col{}, fix_lag{};
-    // The states that load on a regressor, in increasing order.
+    // The states that load on a regressor, in increasing order, and where their values
+    // lie in DATA_X: the value at period t is DATA_X.data()[loaded_off[k] + (t - 1) MAXVAR].
     std::array<int, TVP_MAXPAR> loaded{};
+    std::array<long, TVP_MAXPAR> loaded_off{};
     int nloaded = 0;
+    std::array<long, TVP_MAXPAR + 1> fix_off{};  // the same for fixed regressor j
 
     double y(const Session& s, int t) const { return s.DATA_X(depvar, t); }
     double z(const Session& s, int i, int t) const { return s.DATA_X(load_col[i], t + load_lag[i]); }
     // The fixed part c_t at coefficients P(NSTATE + 1 .. NPAR).
     double fixed_part(const Session& s, Vec1<const double> P, int t) const {
+        const double* x = s.DATA_X.data() + static_cast<long>(t - 1) * MAXVAR;
         double c = 0.0;
-        for (int j = 1; j <= NFIX; ++j) c += s.DATA_X(fix_col[j], t + fix_lag[j]) * P(NSTATE + j);
+        for (int j = 1; j <= NFIX; ++j) c += x[fix_off[static_cast<std::size_t>(j)]] * P(NSTATE + j);
         return c;
     }
     // z_t' b + c_t with b a state vector of the model (column t of a state array).

@@ -237,6 +237,10 @@ bool model_acceptable(Session& s, const Counts& c) {
         show_message(s, "SORRY", {"THE MODEL HAS NO REGRESSOR"});
         return false;
     }
+    if (s.STOCH_TREND() == 1 && c.NSTOCH == 0) {  // a slope with no level to move
+        show_message(s, "SORRY", {"THE STOCHASTIC TREND NEEDS A STOCHASTIC LEVEL", "ON THE FIRST ENTRY OF THE LIST"});
+        return false;
+    }
     if (s.NF - s.NS + 1 < npar + 4) {
         show_message(s, "SORRY", {"THE SAMPLE IS TOO SHORT FOR THE MODEL",
                                   "IT NEEDS AT LEAST " + std::to_string(npar + 4) + " OBSERVATIONS"});

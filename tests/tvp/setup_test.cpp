@@ -73,6 +73,13 @@ TEST(TvpSetup, ListsFindTheirNamesAndDeleteByLag) {
     EXPECT_EQ(f.s.REG_VAR(4), f.s.DEPVAR);
 }
 
+TEST(TvpSetup, ATrendWhoseLevelWasDeletedIsRefused) {
+    SetupFixture f;
+    f.run("1\n200\n1\n1\nY\n" + del("CNST") + END_LIST + add("X1") + END_LIST + "2\n");
+    EXPECT_TRUE(f.said("THE STOCHASTIC TREND NEEDS A STOCHASTIC LEVEL"));
+    EXPECT_FALSE(f.said("DETERMINISTIC REGRESSION BY OLS"));
+}
+
 TEST(TvpSetup, TheDeterministicConstantIsNotAnEleventhParameter) {
     SetupFixture f;
     f.run("1\n8\n2\nY\n" + add("X1 X2 X3 X4 X5 X6 X7 X8") + add("X9 X10") + add("X1(-1)") + END_LIST +
