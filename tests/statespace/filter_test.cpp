@@ -199,3 +199,274 @@ TEST(KalmanEstimate, NileLocalLevelReachesTheReferenceOptimum) {
 
 }  // namespace
 }  // namespace velta
+
+namespace velta {
+namespace {
+
+int windows(KalFixture& f, const std::string& title) {
+    return testing::count_of(f.out.str(), "=== window \"" + title + "\" ===");
+}
+
+// The record of period t of a work file as the bytes lie on this platform.
+std::vector<double> work_record(const std::filesystem::path& file, std::size_t length, int t, int n) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>((t - 1) * static_cast<long>(length)));
+    std::vector<double> v(static_cast<std::size_t>(n));
+    in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * sizeof(double)));
+    EXPECT_TRUE(in.good()) << file << " record " << t;
+    return v;
+}
+
+int column_named(Session& s, const std::string& name) {
+    for (int c = 1; c <= s.NVAR; ++c)
+        if (s.VAR_NAMES(c).trimmed() == name) return c;
+    return 0;
+}
+
+// The final pass and the smoother at fixed parameters, every state saved and every
+// error series stored: work files, saved states, errors and smoothed states against
+// statsmodels.
+TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels) {
+    const Case cases[] = {
+        {"system", load_system, system_vector()},
+        {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const RefModel& ref = reference().at(c.model);
+        const int M = ref.M, N = ref.N, t0 = ref.ns + M + 4, first = ref.ns + M + 2;
+        std::string script = "1\n";
+        for (int i = 1; i <= M; ++i) script += "F" + std::to_string(i) + "\n";
+        script += "1\n1\n";
+        for (int i = 1; i <= M; ++i) script += "S" + std::to_string(i) + "\n";
+        script += "1\n";
+        KalFixture f(script);
+        c.load(f);
+        prepare(f);
+        const int nvar = f.s.NVAR;
+        Array1<double> P(40, 0.0);
+        for (std::size_t i = 0; i < c.P.size(); ++i) P(static_cast<long>(i) + 1) = c.P[i];
+        f.s.PASS_MODE() = 1;
+        KalmanObjective obj;
+        double F = 0.0;
+        obj.evaluate(f.s, static_cast<int>(c.P.size()), P.view(), F);
+        expect_close(F, ref.scalar.at("F"), 1e-9, "F");
+        KALMAN_SMOOTH(f.s, P.view());
+
+        // Work files: every period NS..NF at (t - 1) x 240 and (t - 1) x 7200.
+        for (int t = ref.ns; t <= ref.nf; ++t) {
+            const auto a = work_record(f.dir / "TEMPREG.1", 240, t, M);
+            const auto cov = work_record(f.dir / "TEMPREG.2", 7200, t, M * M);
+            const double size = t < t0 ? 1e-3 : 1e-9;
+            for (int i = 1; i <= M; ++i) {
+                const double r = ref.at("a", t, i);
+                EXPECT_LE(std::fabs(a[static_cast<std::size_t>(i - 1)] - r), 1e-9 * std::max(std::fabs(r), size));
+                for (int j = 1; j <= M; ++j) {
+                    const double rp = ref.at("P", t, i, j);
+                    EXPECT_LE(std::fabs(cov[static_cast<std::size_t>((i - 1) + (j - 1) * M)] - rp),
+                              1e-9 * std::max(std::fabs(rp), size));
+                }
+            }
+        }
+        // New variables: M filtered states, N errors, M smoothed states, N smoothed errors.
+        ASSERT_EQ(f.s.NVAR, nvar + 2 * M + 2 * N) << f.out.str();
+        for (int i = 1; i <= M; ++i) {
+            const int fc = column_named(f.s, "F" + std::to_string(i)), sc = column_named(f.s, "S" + std::to_string(i));
+            ASSERT_GT(fc, 0);
+            ASSERT_GT(sc, 0);
+            for (int t = 1; t <= ref.nf + 1; ++t) {
+                if (t >= t0 && t <= ref.nf) expect_close(f.s.DATA_X(fc, t), ref.at("a", t, i), 1e-9, "filtered");
+                else EXPECT_EQ(f.s.DATA_X(fc, t), MISSING_VALUE) << t;
+                if (t >= first && t <= ref.nf) expect_close(f.s.DATA_X(sc, t), ref.at("as", t, i), 1e-7, "smoothed");
+                else EXPECT_EQ(f.s.DATA_X(sc, t), MISSING_VALUE) << t;
+            }
+        }
+        for (int i = 1; i <= N; ++i) {
+            const int rc = column_named(f.s, "RESID" + std::to_string(i)), sc = column_named(f.s, "SMRES" + std::to_string(i));
+            ASSERT_GT(rc, 0);
+            ASSERT_GT(sc, 0);
+            for (int t = 1; t <= ref.nf + 1; ++t) {
+                if (t >= t0 && t <= ref.nf) expect_close(f.s.DATA_X(rc, t), ref.at("v", t, i), 1e-9, "error");
+                else EXPECT_EQ(f.s.DATA_X(rc, t), MISSING_VALUE);
+                EXPECT_EQ(f.s.DATA_X(sc, t) == MISSING_VALUE, t < first || t > ref.nf);
+            }
+        }
+        EXPECT_EQ(windows(f, "SMOOTHING RESULTS"), 1);
+    }
+}
+
+// A set-up of the Nile model as files: Q and W given, nothing maximized unless `free_q`.
+void put_nile_model(KalFixture& f, double q, bool free_q, const std::string& dates = " 187101, 197001") {
+    f.put("SET.KAL", dates + "\n 1 1 0\nNILE\n 0\n");
+    f.put("Z.KAL", " 1.0\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    f.put("D.KAL", " \n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("T.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("R.KAL", " \n   0   PARAMETERS TO BE MAXIMIZED\n");
+    char qtext[64];
+    std::snprintf(qtext, sizeof qtext, " %.17g\n", q);
+    f.put("Q.KAL", std::string(qtext) + (free_q ? "   1   PARAMETERS TO BE MAXIMIZED\n 1 1\n" : "   0   PARAMETERS TO BE MAXIMIZED\n"));
+    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("X.KAL", "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+}
+
+KalEstimateCounts estimate(KalFixture& f) {
+    return kalman_estimate(f.s, f.st().KAL_PAR.view(), f.st().NPAR, f.s.NLEAD_PAR(), f.st().KAL_PNAME.view(),
+                           f.st().KAL_HCOV.view());
+}
+
+TEST(KalmanEstimate, WithoutFreeParametersTheModelIsEvaluatedAndReported) {
+    const double q = reference().at("opt").scalar.at("q");
+    KalFixture f(testing::VISIT_END);
+    load_nile(f);
+    put_nile_model(f, q, false);
+    prepare(f);
+    ASSERT_EQ(f.st().NPAR, 0);
+    const KalEstimateCounts c = estimate(f);
+    expect_close(c.final_F, reference().at("opt").scalar.at("F"), 1e-9, "F");
+    EXPECT_EQ(c.evaluations, 1);
+    const std::string out = f.output_file();
+    for (const char* absent : {"****    RESULTS    ****", "LOG LIKELIHOOD FUNCTION", "ANALYSIS OF MODEL PREDICTIONS",
+                               "MATRICIES BEFORE"})
+        EXPECT_EQ(out.find(absent), std::string::npos) << absent;
+    EXPECT_NE(out.find(" MATRICIES AFTER  THE OPTIMIZATION "), std::string::npos);
+    EXPECT_NE(out.find("SMOOTHED STATE VARIABLE ESTIMATES"), std::string::npos);
+    EXPECT_EQ(windows(f, "SMOOTHING RESULTS"), 1);
+}
+
+TEST(KalmanEstimate, APenalisedStartIsNotOptimised) {
+    // The Nile flow x 10: s2 at the start values lies above the ceiling of 99999.
+    KalFixture f(testing::VISIT_END);
+    load_nile(f, 10.0);
+    prepare(f);
+    const KalEstimateCounts c = estimate(f);
+    EXPECT_EQ(c.evaluations, 1);
+    EXPECT_EQ(testing::count_of(f.out.str(), "THE START VALUES CANNOT BE EVALUATED:"), 1);
+    EXPECT_NE(f.out.str().find("SCALE OF THE VARIANCES S2 ABOVE 99999"), std::string::npos) << f.out.str();
+    EXPECT_NE(f.out.str().find("RESCALE THE OBSERVED VARIABLES"), std::string::npos);
+    const std::string out = f.output_file();
+    EXPECT_EQ(out.find("MATRICIES"), std::string::npos);
+    EXPECT_EQ(out.find("LOG LIKELIHOOD"), std::string::npos);
+    EXPECT_EQ(f.shown("DO YOU WANT TO SAVE THE STATE VARIABLES"), 0);
+}
+
+TEST(KalmanFilter, PenaltiesAndTheirPeriods) {
+    struct PenaltyCase {
+        const char* what;
+        std::string dates;
+        double q;
+        int spike_at;  // observation given 1.0E17 (0: none)
+        KalPenalty penalty;
+        int period;
+    } cases[] = {
+        {"no period counts (NF < t0)", " 187101, 187105", 0.5, 0, KalPenalty::scale_undefined, 0},
+        {"negative Q, in the first period", " 187101, 197001", -0.5, 0, KalPenalty::q_negative, 1},
+        {"innovation at t0 itself", " 187101, 197001", 0.5, 6, KalPenalty::innovation, 6},
+        {"innovation before t0 passes", " 187101, 197001", 0.5, 5, KalPenalty::innovation, 6},
+        {"innovation later", " 187101, 197001", 0.5, 50, KalPenalty::innovation, 50},
+    };
+    for (const PenaltyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KalFixture f;
+        load_nile(f);
+        if (c.spike_at > 0) f.s.DATA_X(1, c.spike_at) = 1.0e17;
+        put_nile_model(f, c.q, false, c.dates);
+        prepare(f);
+        f.s.PASS_MODE() = 0;
+        Array1<double> P(40, 0.0);
+        const KalPass pass = kalman_pass(f.s, P.view());
+        EXPECT_EQ(pass.penalty, c.penalty);
+        EXPECT_EQ(pass.period, c.period);
+        EXPECT_EQ(pass.F, KAL_PENALTY);
+        EXPECT_EQ(f.out.str().find(kal_penalty_text(c.penalty)), std::string::npos);  // silent: no window
+    }
+}
+
+TEST(KalmanSmoother, APassThatEndedEarlyIsNotSmoothed) {
+    KalFixture f("1\nLEVEL\n" + testing::VISIT_END);
+    load_nile(f);
+    f.s.DATA_X(1, 50) = 1.0e17;
+    put_nile_model(f, 0.5, false);
+    prepare(f);
+    const KalEstimateCounts c = estimate(f);
+    EXPECT_EQ(c.final_F, KAL_PENALTY);
+    EXPECT_EQ(f.st().last_record, 49);
+    EXPECT_NE(f.out.str().find("THE FINAL PASS ENDED BEFORE THE LAST PERIOD"), std::string::npos);
+    EXPECT_EQ(f.shown("DO YOU WANT TO SAVE THE SMOOTHED STATE VARIABLES"), 0);
+    // The saved state holds the periods filtered before the penalty only.
+    const int col = column_named(f.s, "LEVEL");
+    ASSERT_GT(col, 0);
+    EXPECT_NE(f.s.DATA_X(col, 49), MISSING_VALUE);
+    EXPECT_EQ(f.s.DATA_X(col, 50), MISSING_VALUE);
+    EXPECT_EQ(f.s.DATA_X(col, 100), MISSING_VALUE);
+}
+
+TEST(KalmanFinalPass, NineStatesTakeAContinuationRecord) {
+    KalFixture f(testing::VISIT_END);
+    load_nile(f, 0.01);
+    std::string z = "", t, q;
+    for (int i = 1; i <= 9; ++i) {
+        z += " 1";
+        for (int j = 1; j <= 9; ++j) {
+            t += i == j ? " 0.5" : " 0";
+            q += i == j ? " 1" : " 0";
+        }
+        t += "\n";
+        q += "\n";
+    }
+    f.calendar(1, 1901, 1);
+    f.put("SET.KAL", " 190101, 200001\n 1 9 0\nNILE\n 0\n");
+    f.put("Z.KAL", z + "\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    f.put("D.KAL", " \n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("T.KAL", t + "   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("R.KAL", std::string(9, '\n') + "   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("Q.KAL", q + "   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("X.KAL", "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    prepare(f);
+    ASSERT_EQ(f.s.KAL_M(), 9);
+    estimate(f);
+    const std::string out = f.output_file();
+    // The first counted period (NS + 13): a date record, eight values, then one.
+    const auto at = out.find("\n       191401\n");
+    ASSERT_NE(at, std::string::npos) << out.substr(0, 3000);
+    const auto l1 = out.find('\n', at + 1), l2 = out.find('\n', l1 + 1), l3 = out.find('\n', l2 + 1);
+    EXPECT_EQ(l2 - l1 - 1, 1u + 8 * 15);
+    EXPECT_EQ(l3 - l2 - 1, 1u + 15);
+    EXPECT_EQ(windows(f, "SMOOTHING RESULTS"), 1);
+}
+
+// The GARCH option: state 1 is the variance of the measurement error, driven by the
+// constant and last period's squared error; state 2 a random-walk level.
+TEST(KalmanGarch, TheOptionRunsThroughTheSmootherWithItsDeterministicState) {
+    KalFixture f("1\nH\nLEVEL\n\n1\nSH\nSL\n\n");
+    load_nile(f, 0.01);
+    f.put("SET.KAL", " 187101, 197001\n 1 2 2\nNILE\n 1\nSQERR\n");
+    f.put("Z.KAL", " 0 1\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    f.put("D.KAL", " 0 0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("T.KAL", " 0.5 0\n 0 1\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("R.KAL", " 0.3 0.2\n 0 0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("Q.KAL", " 0 0\n 0 0.1\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    f.put("X.KAL", " 1\n 0\n   0   PARAMETERS TO BE MAXIMIZED\n   2    ELEMENTS TO BE SET AS VARIABLES\n"
+                   "   1   1CNST\n   2   1SQERR\n");
+    prepare(f);
+    ASSERT_EQ(f.st().KAL_GARCH, 1);
+    const KalEstimateCounts c = estimate(f);
+    EXPECT_LT(c.final_F, KAL_PENALTY);
+    EXPECT_EQ(f.out.str().find("OOOOOOPS"), std::string::npos) << f.out.str();
+    EXPECT_EQ(windows(f, "SMOOTHING RESULTS"), 1);
+    const int sq = column_named(f.s, "SQERR"), h = column_named(f.s, "H"), sh = column_named(f.s, "SH");
+    ASSERT_GT(sq, 0);
+    ASSERT_GT(h, 0);
+    ASSERT_GT(sh, 0);
+    // The squared error of period t lies in period t + 1; the variance state follows
+    // h(t) = 0.3 + 0.2 e(t-1)^2 + 0.5 h(t-1) and is not changed by the smoother.
+    for (int t = 10; t <= 100; ++t) {
+        EXPECT_GE(f.s.DATA_X(sq, t), 0.0);
+        expect_close(f.s.DATA_X(h, t), 0.3 + 0.2 * f.s.DATA_X(sq, t) + 0.5 * f.s.DATA_X(h, t - 1), 1e-12, "h");
+        expect_close(f.s.DATA_X(sh, t), f.s.DATA_X(h, t), 1e-12, "smoothed h");
+    }
+}
+
+}  // namespace
+}  // namespace velta
