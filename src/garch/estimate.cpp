@@ -131,6 +131,7 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
     report(s, Rec().text("1").X(50).text("****    RESULTS    ****").str());
     report(s, "5COVARIANCE MATRIX BY INVERSE HESSIAN");
     coefficient_table(s, P, NP, v, [&](int i) { return mlkit::standard_error(hr, H, i); });
+    mlkit::report_negative_variances(s, hr, H, NP, g.GARCH_PNAME.view());
 
     const long before_scores = obj.passes();
     GARCH_SCORES(s, obj, P, NP, g.GARCH_SCORE.view());
