@@ -65,7 +65,7 @@ bool MATINV(Session& s, const MatrixPolicy& p, Mat1<double> A_arr, Mat1<double> 
 bool MATDET(Session& s, const MatrixPolicy& p, Mat1<double> A_arr, int ld, int n, double& det) {
     if (n > DET_PERM) matrix_detail::bad_size("MATDET");
     Mat1<double> A = matrix_detail::block("MATDET", A_arr, n, n, ld);
-    std::array<int, DET_PERM> perm{};
+    std::array<int, DET_PERM> perm;  // not cleared: LU_DECOMP writes every entry it uses
     double d = 0.0;
     const bool factored = LU_DECOMP(s, p, A, n, ld, Vec1<int>(perm.data(), n), d);
     // Without factors a silent variant still multiplies the diagonal, which holds the

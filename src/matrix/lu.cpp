@@ -20,7 +20,7 @@ void floor_pivot(double& pivot) {
 
 bool LU_DECOMP(Session& s, const MatrixPolicy& p, Mat1<double> a_arr, int n, int ld,
                Vec1<int> perm_arr, double& parity, Vec1<double> scale_arr) {
-    std::array<double, INTERNAL_SCALE> internal{};
+    std::array<double, INTERNAL_SCALE> internal;  // not cleared: every scale used is written first
     const bool own_scale = scale_arr.data() == nullptr;
     if (own_scale && n > INTERNAL_SCALE) matrix_detail::bad_size("LU_DECOMP");
     Mat1<double> a = matrix_detail::block("LU_DECOMP", a_arr, n, n, ld);

@@ -205,6 +205,13 @@ inline void MATINV(Session& s, Mat1<double> A, Mat1<double> Y, int NP, int N, in
     IERR = 0;
     IERR = velta::MATINV(s, policy, A, Y, NP, N) ? 0 : 1;
 }
+// The same over the caller's work storage, which is not cleared per call (for the
+// filter's inversion in every period): `copy` (NP x NP) keeps A, `scale` and `perm`
+// (N entries or more) serve LU_DECOMP.
+inline void MATINV(Session& s, Mat1<double> A, Mat1<double> Y, int NP, int N, int& IERR, Mat1<double> copy,
+                   Vec1<double> scale, Vec1<int> perm) {
+    IERR = velta::MATINV(s, policy, A, Y, NP, N, copy, scale, perm) ? 0 : 1;
+}
 // N = 0 writes neither DET nor IERR.
 inline void MATDET(Session& s, Mat1<double> A, int NP, int N, double& DET, int& IERR) {
     if (N == 0) return;

@@ -1,8 +1,8 @@
 // One pass allocates nothing per period: the work arrays are sized to the limits and
 // only their leading blocks are touched. P stays symmetric, so its products are formed
 // on and above the diagonal and mirrored, and P Z' is taken as (Z P)'. T is constant
-// within a pass, so its exact zeros are dropped from the products once per pass (for a
-// finite P that changes no result: every dropped term is a zero).
+// within a pass and Z_t within a period, so their exact zeros are dropped from the
+// products (for a finite P and a that changes no result: every dropped term is a zero).
 #include "statespace/filter.hpp"
 
 #include <array>
@@ -27,7 +27,13 @@ struct Work {
     std::array<double, KAL_LDS * KAL_LDS> P{}, TP{};
     std::array<double, KAL_LDO * KAL_LDS> ZP{};     // N x M, ld KAL_LDO
     std::array<double, KAL_LDS * KAL_LDO> K{};      // M x N, ld KAL_LDS
-    std::array<double, KAL_LDO * KAL_LDO> F{}, Fdet{}, Finv{};
+    std::array<double, KAL_LDO * KAL_LDO> F{}, Fdet{}, Finv{}, Fcopy{};
+    std::array<double, KAL_LDO> scale{};
+    std::array<int, KAL_LDO> perm{};
+    // Non-zero elements of Z_t by rows: Z(i, l) for l = zcols[zstart[i]..zstart[i+1]).
+    std::array<int, KAL_LDO + 1> zstart{};
+    std::array<int, KAL_LDO * KAL_LDS> zcols{};
+    std::array<double, KAL_LDO * KAL_LDS> zvals{};
     // Non-zero elements of T by rows: T(i, l) for l = cols[start[i]..start[i+1]).
     std::array<int, KAL_LDS + 1> start{};
     std::array<int, KAL_LDS * KAL_LDS> cols{};
@@ -128,6 +134,23 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
         LOAD_KAL_VAR_MATRIX(s, st.Z.view(), P, t, k);
         LOAD_KAL_VAR_MATRIX(s, st.X.view(), P, t, k, x_switch);
         ++r.periods;
+        int znz = 0;
+        for (int i = 0; i < N; ++i) {
+            w.zstart[static_cast<std::size_t>(i)] = znz;
+            for (int l = 0; l < M; ++l)
+                if (const double v = Z[at(i, l, KAL_LDO)]; v != 0.0) {
+                    w.zcols[static_cast<std::size_t>(znz)] = l;
+                    w.zvals[static_cast<std::size_t>(znz++)] = v;
+                }
+        }
+        w.zstart[static_cast<std::size_t>(N)] = znz;
+        // Z_t row i times a vector or a column of a state-side matrix.
+        auto z_times = [&](int i, auto&& value_of) {
+            double sum = 0.0;
+            for (int n = w.zstart[static_cast<std::size_t>(i)]; n < w.zstart[static_cast<std::size_t>(i) + 1]; ++n)
+                sum += w.zvals[static_cast<std::size_t>(n)] * value_of(w.zcols[static_cast<std::size_t>(n)]);
+            return sum;
+        };
 
         // State prediction a = T a + R x.
         for (int i = 0; i < M; ++i) {
@@ -171,8 +194,8 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
 
         // Innovation v = y - Z a - D x.
         for (int i = 0; i < N; ++i) {
-            double za = 0.0, dx = 0.0;
-            for (int l = 0; l < M; ++l) za += Z[at(i, l, KAL_LDO)] * w.a[static_cast<std::size_t>(l)];
+            const double za = z_times(i, [&](int l) { return w.a[static_cast<std::size_t>(l)]; });
+            double dx = 0.0;
             for (int l = 0; l < NX; ++l) dx += D[at(i, l, KAL_LDO)] * x[l];
             w.dx[static_cast<std::size_t>(i)] = dx;
             w.v[static_cast<std::size_t>(i)] = w.y[static_cast<std::size_t>(i)] - za - dx;
@@ -187,15 +210,10 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
 
         // Innovation covariance F = (Z P) Z' + W.
         for (int j = 0; j < M; ++j)
-            for (int i = 0; i < N; ++i) {
-                double sum = 0.0;
-                for (int l = 0; l < M; ++l) sum += Z[at(i, l, KAL_LDO)] * w.P[at(l, j, KAL_LDS)];
-                w.ZP[at(i, j, KAL_LDO)] = sum;
-            }
+            for (int i = 0; i < N; ++i) w.ZP[at(i, j, KAL_LDO)] = z_times(i, [&](int l) { return w.P[at(l, j, KAL_LDS)]; });
         for (int j = 0; j < N; ++j)
             for (int i = 0; i <= j; ++i) {
-                double sum = 0.0;
-                for (int l = 0; l < M; ++l) sum += w.ZP[at(i, l, KAL_LDO)] * Z[at(j, l, KAL_LDO)];
+                const double sum = z_times(j, [&](int l) { return w.ZP[at(i, l, KAL_LDO)]; });
                 w.F[at(i, j, KAL_LDO)] = sum + W[at(i, j, KAL_LDO)];
                 w.F[at(j, i, KAL_LDO)] = sum + W[at(j, i, KAL_LDO)];
             }
@@ -214,7 +232,9 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
             break;
         }
         state_space_matrix::MATINV(s, Mat1<double>(w.F.data(), KAL_LDO, KAL_LDO, KAL_LDO),
-                                   Mat1<double>(w.Finv.data(), KAL_LDO, KAL_LDO, KAL_LDO), KAL_LDO, N, ierr);
+                                   Mat1<double>(w.Finv.data(), KAL_LDO, KAL_LDO, KAL_LDO), KAL_LDO, N, ierr,
+                                   Mat1<double>(w.Fcopy.data(), KAL_LDO, KAL_LDO, KAL_LDO),
+                                   Vec1<double>(w.scale.data(), KAL_LDO), Vec1<int>(w.perm.data(), KAL_LDO));
         if (t >= t0 && ierr != 0) {
             penalise(KalPenalty::inverse_failed, t);
             break;
@@ -239,8 +259,7 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
         // Squared errors with the updated state, into period t + 1 of their columns.
         if (st.KAL_GARCH > 0 && t > ns + M - N && t + 1 <= MAXOBS)
             for (int i = 0; i < N; ++i) {
-                double za = 0.0;
-                for (int l = 0; l < M; ++l) za += Z[at(i, l, KAL_LDO)] * w.a[static_cast<std::size_t>(l)];
+                const double za = z_times(i, [&](int l) { return w.a[static_cast<std::size_t>(l)]; });
                 const double e = w.y[static_cast<std::size_t>(i)] - za - w.dx[static_cast<std::size_t>(i)];
                 s.DATA_X(st.KAL_GARCH_BASE + i + 1, t + 1) = e * e;
             }
