@@ -1,7 +1,9 @@
-// A scripted session of the state-space menu through the velta binary: quarterly data
-// read, a local-level model created by the set-up dialogs, the files read back and the
-// visit carried to the estimation.
+// Scripted sessions of the state-space menu through the velta binary: a local-level
+// model created by the set-up dialogs and carried through the visit; the Nile model from
+// hand-written set-up files estimated, its states saved and its errors stored.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "../support/run_velta.hpp"
 
@@ -49,6 +51,42 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
     // Back at the main menu after the visit; the second visit is cancelled at once.
     EXPECT_EQ(testing::count_of(r.out, "--- dialog \"DO YOU HAVE THE NECESSARY FILES SET UP IN "), 2);
     EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
+}
+
+TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
+    // The Nile flow read as a sequential file (undated, observations 1..100); the
+    // local-level set-up files written by hand into the work directory beforehand.
+    const fs::path dir = fresh_dir("e2e-kal");
+    const fs::path work = dir / "cache" / "velta";
+    fs::create_directories(work);
+    for (const auto& e : fs::directory_iterator(fs::path(VELTA_TEST_DIR) / "fixtures/statespace/nile"))
+        fs::copy_file(e.path(), work / e.path().filename());
+    std::ofstream(work / "SET.KAL", std::ios::trunc) << " 1, 100\n 1 1 1\nNILE\n 0\n";
+    const std::string script = "\n100\n1\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/tvp/nile.dat\n"
+                               "40\n"
+                               "1\n"          // the files are set up
+                               "1\nLEVEL\n"   // save the filtered state as LEVEL
+                               "1\n"          // store the one-step-ahead errors
+                               "1\nSLEVEL\n"  // save the smoothed state as SLEVEL
+                               "1\n"          // store the smoothed errors
+                               "quit\n";
+    auto r = run_velta(dir, script);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    EXPECT_EQ(testing::first_missing_in_order(
+                  out, {" MATRICIES BEFORE THE OPTIMIZATION ", "****    RESULTS    ****", "Q. 1x 1",
+                        "LOG LIKELIHOOD FUNCTION  =         -520.198558", " MATRICIES AFTER  THE OPTIMIZATION ",
+                        "  MATRIX OF ERROR TERMS", "RESIDUAL ANALYSIS FOR RESIDUAL    1",
+                        "SMOOTHED STATE VARIABLE ESTIMATES", "  MATRIX OF SMOOTHED ERROR TERMS",
+                        "RESIDUAL ANALYSIS FOR SMOOTHED RESIDUAL    1"}),
+              "")
+        << out;
+    EXPECT_EQ(testing::count_of(r.out, "=== window \"ONE-STEP-AHEAD ERRORS OF NILE\" ==="), 1);
+    EXPECT_EQ(testing::count_of(r.out, "=== window \"SMOOTHING RESULTS\" ==="), 1);
+    EXPECT_EQ(r.out.find("OOOOOOPS"), std::string::npos);
+    // The work files hold the 100 periods.
+    EXPECT_EQ(fs::file_size(work / "TEMPREG.1"), 100u * 240u);
+    EXPECT_EQ(fs::file_size(work / "TEMPREG.2"), 100u * 7200u);
 }
 
 }  // namespace
