@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Reference Kalman filter, likelihood and smoother of the state-space models of
-# tests/statespace/filter_test.cpp, computed with statsmodels' state-space filter
+# tests/statespace/filter_test.cpp (set-ups under tests/fixtures/statespace/), computed with statsmodels' state-space filter
 # (an MLEModel). Run once from this directory:
 #     /usr/bin/python3 statespace_statsmodels.py > statespace_statsmodels.txt
 #
@@ -113,14 +113,14 @@ def run(name, y, Z, D_x, R_x, T, Q, W, ns, nf, smooth=True):
     return F, s2
 
 
-def system_model():
-    """The bivariate set-up of tests/fixtures/statespace/system at the first parameter
-    vector of the loaders' reference: a time-varying Z element, D x and R x terms."""
+def fixture_model(name, subdir, names, vector):
+    """A set-up of tests/fixtures/statespace/<subdir> with its data.txt (observation,
+    then the variables `names`), at the parameter vector vector(npar, start values)."""
+    ss.DIR = os.path.join(HERE, "..", "fixtures", "statespace", subdir)
     set_lines = ss.lines_of("SET.KAL")
     n, m, nx = (int(v) for v in ss.tokens(set_lines[1])[:3])
     data = {}
     with open(os.path.join(ss.DIR, "data.txt")) as f:
-        names = ["Y1", "Y2", "ZV", "XV"]
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
@@ -130,8 +130,8 @@ def system_model():
         data[t]["CNST"] = 1.0
     observed = [set_lines[2 + i][:8].rstrip() for i in range(n)]
     files = {L: ss.read_matrix(L, n, m, nx) for L in ss.ORDER}
-    npar = sum(len(files[L][1]) for L in ss.ORDER)
-    P = [0.1 * i + 0.05 for i in range(1, npar + 1)]
+    start = [files[L][0][r - 1, c - 1] for L in ss.ORDER for r, c in files[L][1]]
+    P = vector(len(start), start)
     periods = sorted(data)
 
     def mats(t):
@@ -153,7 +153,7 @@ def system_model():
     D_x = np.stack([(x["D"] @ x["X"])[:, 0] for x in ms], axis=1)
     R_x = np.stack([(x["R"] @ x["X"])[:, 0] for x in ms], axis=1)
     m0 = ms[0]
-    run("system", y, Z, D_x, R_x, m0["T"], m0["Q"], m0["W"], periods[0], periods[-1])
+    run(name, y, Z, D_x, R_x, m0["T"], m0["Q"], m0["W"], periods[0], periods[-1])
 
 
 def nile():
@@ -184,7 +184,13 @@ def nile():
 
 
 def main():
-    system_model()
+    # The bivariate set-up at the first parameter vector of the loaders' reference: a
+    # time-varying Z element, D x and R x terms.
+    fixture_model("system", "system", ["Y1", "Y2", "ZV", "XV"],
+                  lambda n, start: [0.1 * i + 0.05 for i in range(1, n + 1)])
+    # Ten states (level, slope, eight seasonals of period 9) and two observed series,
+    # at the start values.
+    fixture_model("seasonal", "seasonal", ["S1", "S2"], lambda n, start: list(start))
     nile()
 
 

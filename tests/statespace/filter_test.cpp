@@ -1,7 +1,8 @@
 // The Kalman filter, its likelihood, the work files, the smoother and the estimation,
 // checked against statsmodels' state-space filter and smoother
 // (tests/reference/statespace_statsmodels.py): a bivariate set-up with a time-varying Z
-// element and D x and R x terms, and the Nile local level model.
+// element and D x and R x terms, a 10-state trend and seasonal model of two series, and
+// the Nile local level model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +72,15 @@ const std::map<std::string, RefModel>& reference() {
     return r;
 }
 
+// 1e-9 relative from t0 on, elements below 1 to 1e-9 absolute: the diffuse start
+// (1.0E6) makes the first periods' quantities differences of numbers near 1.0E6, whose
+// rounding (some 1.0E6 x 1.0E-16) any two filters carry on as ~1e-10 in the states and
+// errors of the ten-state model, of order 1 to 10. Before t0: 1e-9 relative or 1.0E-8
+// absolute.
+double tolerance(int t, int t0, double want) {
+    return t < t0 ? std::max(1e-9 * std::fabs(want), 1e-8) : 1e-9 * std::max(std::fabs(want), 1.0);
+}
+
 void expect_close(double got, double want, double rel, const std::string& what) {
     EXPECT_LE(std::fabs(got - want), rel * std::max(std::fabs(want), 1e-6)) << what << ": " << got << " vs " << want;
 }
@@ -87,6 +97,20 @@ void load_system(KalFixture& f) {
         for (int v = 1; v <= 4; ++v) ls >> f.s.DATA_X(v, t);
     }
     f.copy_set("system");
+}
+
+// Ten states and two observed series: S1 S2 at observations 1..40.
+void load_seasonal(KalFixture& f) {
+    f.data({"S1", "S2"}, 40);
+    std::ifstream in(statespace_fixtures() / "seasonal" / "data.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        int t;
+        ls >> t;
+        for (int v = 1; v <= 2; ++v) ls >> f.s.DATA_X(v, t);
+    }
+    f.copy_set("seasonal");
 }
 
 // The Nile flow 1871-1970 as variable NILE (times `scale`), with the local level set-up.
@@ -139,6 +163,7 @@ std::vector<double> system_vector() {
 TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
     const Case cases[] = {
         {"system", load_system, system_vector()},
+        {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
         {"nile", [](KalFixture& f) { load_nile(f); }, {reference().at("opt").scalar.at("q")}},
     };
@@ -162,11 +187,8 @@ TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
         expect_close(pass.SQ, ref.scalar.at("SQ"), 1e-9, "SQ");
         for (const auto& [key, want] : cap.v) {
             const auto& [kind, t, i, j] = key;
-            // The diffuse start leaves the first periods' covariances as differences of
-            // numbers near 1.0E6: compared to their size there.
-            const double size = t < ref.ns + ref.M + 4 ? 1e-3 : 1e-9;
             const double r = ref.at(kind, t, i, j);
-            EXPECT_LE(std::fabs(want - r), 1e-9 * std::max(std::fabs(r), size))
+            EXPECT_LE(std::fabs(want - r), tolerance(t, ref.ns + ref.M + 4, r))
                 << kind << " t=" << t << " " << i << "," << j << ": " << want << " vs " << r;
         }
         EXPECT_EQ(cap.counted_periods.front(), ref.ns + ref.M + 4);
@@ -229,6 +251,7 @@ int column_named(Session& s, const std::string& name) {
 TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels) {
     const Case cases[] = {
         {"system", load_system, system_vector()},
+        {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
     };
     for (const Case& c : cases) {
@@ -238,7 +261,7 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
         std::string script = "1\n";
         for (int i = 1; i <= M; ++i) script += "F" + std::to_string(i) + "\n";
         script += "1\n1\n";
-        for (int i = 1; i <= M; ++i) script += "S" + std::to_string(i) + "\n";
+        for (int i = 1; i <= M; ++i) script += "SS" + std::to_string(i) + "\n";
         script += "1\n";
         KalFixture f(script);
         c.load(f);
@@ -257,25 +280,23 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
         for (int t = ref.ns; t <= ref.nf; ++t) {
             const auto a = work_record(f.dir / "TEMPREG.1", 240, t, M);
             const auto cov = work_record(f.dir / "TEMPREG.2", 7200, t, M * M);
-            const double size = t < t0 ? 1e-3 : 1e-9;
             for (int i = 1; i <= M; ++i) {
                 const double r = ref.at("a", t, i);
-                EXPECT_LE(std::fabs(a[static_cast<std::size_t>(i - 1)] - r), 1e-9 * std::max(std::fabs(r), size));
+                EXPECT_LE(std::fabs(a[static_cast<std::size_t>(i - 1)] - r), tolerance(t, t0, r));
                 for (int j = 1; j <= M; ++j) {
                     const double rp = ref.at("P", t, i, j);
-                    EXPECT_LE(std::fabs(cov[static_cast<std::size_t>((i - 1) + (j - 1) * M)] - rp),
-                              1e-9 * std::max(std::fabs(rp), size));
+                    EXPECT_LE(std::fabs(cov[static_cast<std::size_t>((i - 1) + (j - 1) * M)] - rp), tolerance(t, t0, rp));
                 }
             }
         }
         // New variables: M filtered states, N errors, M smoothed states, N smoothed errors.
         ASSERT_EQ(f.s.NVAR, nvar + 2 * M + 2 * N) << f.out.str();
         for (int i = 1; i <= M; ++i) {
-            const int fc = column_named(f.s, "F" + std::to_string(i)), sc = column_named(f.s, "S" + std::to_string(i));
+            const int fc = column_named(f.s, "F" + std::to_string(i)), sc = column_named(f.s, "SS" + std::to_string(i));
             ASSERT_GT(fc, 0);
             ASSERT_GT(sc, 0);
             for (int t = 1; t <= ref.nf + 1; ++t) {
-                if (t >= t0 && t <= ref.nf) expect_close(f.s.DATA_X(fc, t), ref.at("a", t, i), 1e-9, "filtered");
+                if (t >= t0 && t <= ref.nf) EXPECT_LE(std::fabs(f.s.DATA_X(fc, t) - ref.at("a", t, i)), tolerance(t, t0, ref.at("a", t, i)));
                 else EXPECT_EQ(f.s.DATA_X(fc, t), MISSING_VALUE) << t;
                 if (t >= first && t <= ref.nf) expect_close(f.s.DATA_X(sc, t), ref.at("as", t, i), 1e-7, "smoothed");
                 else EXPECT_EQ(f.s.DATA_X(sc, t), MISSING_VALUE) << t;
@@ -286,7 +307,7 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
             ASSERT_GT(rc, 0);
             ASSERT_GT(sc, 0);
             for (int t = 1; t <= ref.nf + 1; ++t) {
-                if (t >= t0 && t <= ref.nf) expect_close(f.s.DATA_X(rc, t), ref.at("v", t, i), 1e-9, "error");
+                if (t >= t0 && t <= ref.nf) EXPECT_LE(std::fabs(f.s.DATA_X(rc, t) - ref.at("v", t, i)), tolerance(t, t0, ref.at("v", t, i)));
                 else EXPECT_EQ(f.s.DATA_X(rc, t), MISSING_VALUE);
                 EXPECT_EQ(f.s.DATA_X(sc, t) == MISSING_VALUE, t < first || t > ref.nf);
             }
