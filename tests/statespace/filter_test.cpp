@@ -491,3 +491,40 @@ TEST(KalmanGarch, TheOptionRunsThroughTheSmootherWithItsDeterministicState) {
 
 }  // namespace
 }  // namespace velta
+
+namespace velta {
+namespace {
+
+// R's KalmanLike on the Nile model (tests/reference/statespace_kalmanlike.R): the
+// objective and s2 at q = 0.5, and the optimum.
+TEST(KalmanFilter, AgreesWithKalmanLikeOnTheNileModel) {
+    std::ifstream in(std::string(VELTA_TEST_DIR) + "/reference/statespace_kalmanlike.txt");
+    std::string word, fixed_q;
+    double F05 = 0, s05 = 0, qopt = 0, Fopt = 0, sopt = 0;
+    in >> word >> fixed_q >> F05 >> s05 >> word >> qopt >> Fopt >> sopt;
+    ASSERT_EQ(word, "optimum");
+    const struct {
+        double q, F, s2;
+    } cases[] = {{0.5, F05, s05}, {qopt, Fopt, sopt}};
+    for (const auto& c : cases) {
+        KalFixture f;
+        load_nile(f);
+        prepare(f);
+        Array1<double> P(40, 0.0);
+        P(1) = c.q;
+        f.s.PASS_MODE() = 0;
+        const KalPass pass = kalman_pass(f.s, P.view());
+        expect_close(pass.F, c.F, 1e-9, "F");
+        expect_close(f.st().s2, c.s2, 1e-9, "s2");
+    }
+    // The estimate of the Nile test reaches R's optimum too.
+    KalFixture f(testing::VISIT_END);
+    load_nile(f);
+    prepare(f);
+    kalman_estimate(f.s, f.st().KAL_PAR.view(), f.st().NPAR, f.s.NLEAD_PAR(), f.st().KAL_PNAME.view(),
+                    f.st().KAL_HCOV.view());
+    expect_close(f.st().KAL_PAR(1), qopt, 1e-4, "q");
+}
+
+}  // namespace
+}  // namespace velta
