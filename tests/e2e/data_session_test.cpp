@@ -11,22 +11,9 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
+using namespace velta::testing;
 
 const fs::path SOURCE = VELTA_SOURCE_DIR;
-
-std::string without_cr(std::string s) {
-    std::erase(s, '\r');
-    return s;
-}
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = 0; (p = text.find(what, p)) != std::string::npos; p += what.size()) ++n;
-    return n;
-}
 
 TEST(DataSession, TheFirstSessionOfTheReadme) {
     // Run as the README says, from the top of a tree that holds docs/examples.
@@ -35,13 +22,13 @@ TEST(DataSession, TheFirstSessionOfTheReadme) {
     fs::copy_file(SOURCE / "docs/examples/denmark.dat", dir / "docs/examples/denmark.dat");
     auto r = run_velta(dir, slurp(SOURCE / "docs/examples/first-session.txt"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "reading variable"), 6);  // five series, then the end of the file
-    EXPECT_EQ(count(r.out, "ooooooops"), 0);
+    EXPECT_EQ(count_of(r.out, "reading variable"), 6);  // five series, then the end of the file
+    EXPECT_EQ(count_of(r.out, "ooooooops"), 0);
     EXPECT_NE(r.out.find("=== window \"TABLE OF DATA\" ==="), std::string::npos);
     const std::string expected = slurp(SOURCE / "tests/reference/data_first_session.out");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(without_cr(slurp(dir / "first-session.out")), expected);
-    EXPECT_EQ(without_cr(slurp(r.work_dir / "temp.tmp")), expected.substr(7));  // the bare title
+    EXPECT_EQ(r.results_file(), expected.substr(7));  // the bare title
 }
 
 TEST(DataSession, TheDataItemsThatAreBuiltAndTheOthers) {
@@ -50,8 +37,8 @@ TEST(DataSession, TheDataItemsThatAreBuiltAndTheOthers) {
     auto r = run_velta(fresh_dir("e2e-items"), "\n4\n196501\n21\nX\n196501\n196502\n1\n2\n\n22\n\n23\n1\n"
                                                "24\n\n25\n!cancel\n26\n!cancel\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "Command not implemented"), 0);
-    const std::string listing = without_cr(slurp(r.dir / "velta.out"));
+    EXPECT_EQ(count_of(r.out, "Command not implemented"), 0);
+    const std::string listing = r.output_file();
     EXPECT_NE(listing.find("D A T A   L I S T\n\n\n    X           \n\n\n"
                            "     1.00000    \n     2.00000    \n\n\n"),
               std::string::npos)
@@ -70,7 +57,7 @@ TEST(DataSession, ATypedValueThatIsNotOneNumberIsAskedAgain) {
     const std::size_t comma = r.out.find("NOT ONE NUMBER: 2,5");
     ASSERT_NE(comma, std::string::npos);
     EXPECT_NE(r.out.find("  196502  DATA  =       2.000\n  [2,5]\n", comma), std::string::npos) << r.out;
-    const std::string listing = without_cr(slurp(r.dir / "velta.out"));
+    const std::string listing = r.output_file();
     EXPECT_NE(listing.find("     1.00000    \n     2.50000    \n"), std::string::npos) << listing;
 }
 

@@ -13,8 +13,7 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
+using namespace velta::testing;
 using Records = std::vector<std::string>;
 
 // The records of a file without their line ends (LF or CR LF).
@@ -25,7 +24,7 @@ bool holds(const Records& r, const Records& run) {
 }
 
 // The output-file chooser, the calendar of the sample data, and reading it.
-const std::string READ_DENMARK = "\n4\n197401\n20\n3\ndenmark.dat\n";
+const std::string READ_DENMARK = start_reading("4", "197401", "denmark.dat");
 
 fs::path with_denmark(const std::string& tag) {
     const fs::path dir = fresh_dir(tag);
@@ -85,14 +84,14 @@ TEST(DataWriteSession, ASecondRunKeepsTheGraphsOfTheFirst) {
     const std::string script = READ_DENMARK + "24\nLRM\n197401\n198703\n\n\nquit\n";
     auto first = run_velta(dir, script);
     ASSERT_EQ(first.status, 0) << first.err;
-    const std::string drawn = testing::slurp(first.work_dir / "graph-1.svg");
+    const std::string drawn = slurp(first.work_dir / "graph-1.svg");
     ASSERT_FALSE(drawn.empty());
     fs::copy_file(first.work_dir / "graph-1.svg", first.work_dir / "graph-3.svg");  // a number taken out of order
 
     auto second = run_velta(dir, script);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("drawn to " + (second.work_dir / "graph-2.svg").string()), std::string::npos) << second.out;
-    EXPECT_EQ(testing::slurp(first.work_dir / "graph-1.svg"), drawn);
+    EXPECT_EQ(slurp(first.work_dir / "graph-1.svg"), drawn);
 
     auto third = run_velta(dir, script);
     ASSERT_EQ(third.status, 0) << third.err;

@@ -11,12 +11,10 @@
 namespace velta {
 namespace {
 
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
+using namespace velta::testing;
 
 const std::string START = "\n4\n195901\n";
-const std::string MACRO = START + "20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
+const std::string MACRO = start_with_macro();
 const std::string NO_DATA_LINE = "NO DATA ARE HELD: READ A DATA FILE (Data/Read data)";
 
 struct Case {
@@ -51,7 +49,7 @@ TEST(DatesSession, LeavingSayingAndRefusing) {
         SCOPED_TRACE(c.what);
         auto r = run_velta(fresh_dir("e2e-dates"), c.script);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(testing::first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
+        EXPECT_EQ(first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
         EXPECT_EQ(count_of(r.out, "--- dialog \"set dates\""), c.dates_dialogs);
     }
 }

@@ -9,53 +9,35 @@
 namespace velta {
 namespace {
 
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
+using namespace velta::testing;
 
-std::string without_cr(std::string s) {
-    std::erase(s, '\r');
-    return s;
-}
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = 0; (p = text.find(what, p)) != std::string::npos; ++p) ++n;
-    return n;
-}
-
-std::size_t lines(const std::string& text) { return static_cast<std::size_t>(count(text, "\n")); }
-
-// Start-up (output file, quarterly from 1959Q1), then macro.dat read as a sequential file.
-std::string start_with_data() {
-    return "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
-}
+std::size_t lines(const std::string& text) { return static_cast<std::size_t>(count_of(text, "\n")); }
 
 TEST(DescriptiveSession, SingleVariableThenBothBivariateAnalyses) {
-    auto r = run_velta(fresh_dir("e2e-desc"), start_with_data() +
+    auto r = run_velta(fresh_dir("e2e-desc"), start_with_macro() +
                                                   "Var\nREALGDP\n195901\n200903\n\n"  // and OK under the graph
                                                   "KURTOSIS\n\n"                       // not a name; then leave
                                                   "28\nINFL\n196001\n198404\nINFL\n198501\n200903\n"
                                                   "Bvar/Correlation\nREALGDP\n195901\n200903\nREALINV\n"
                                                   "quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "=== window \"Variable Analysis\" ==="), 1);
-    EXPECT_EQ(count(r.out, "VARIABLE NAME NOT RECOGNISED"), 1);
-    EXPECT_EQ(count(r.out, "--- graph window \"                            SPECTRUM FOR REALGDP\" drawn to "), 1);
-    EXPECT_EQ(count(r.out, "=== window \"BIVARIATE ANALYSIS\" ==="), 2);
+    EXPECT_EQ(count_of(r.out, "=== window \"Variable Analysis\" ==="), 1);
+    EXPECT_EQ(count_of(r.out, "VARIABLE NAME NOT RECOGNISED"), 1);
+    EXPECT_EQ(count_of(r.out, "--- graph window \"                            SPECTRUM FOR REALGDP\" drawn to "), 1);
+    EXPECT_EQ(count_of(r.out, "=== window \"BIVARIATE ANALYSIS\" ==="), 2);
 
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    const std::string out = r.output_file();
     const std::size_t var = out.find(" VARIABLE ANALYSIS FOR PERIOD  195901 200903\n SUMMARY STATISTICS FOR REALGDP \n");
     const std::size_t graph = out.find("\n1" + std::string(40, ' ') + "****** GRAPH OF THE SPECTRUM ******\n");
     const std::size_t equal = out.find("TESTS OF THE DISTRIBUTIONS OF INFL     AND INFL");
     const std::size_t assoc = out.find("TESTS OF ASSOCIATION BETWEEN REALGDP  AND REALINV");
     ASSERT_NE(var, std::string::npos);
     EXPECT_TRUE(var < graph && graph < equal && equal < assoc && assoc != std::string::npos);
-    EXPECT_EQ(count(out, " AUGMENTED DICKEY FULLER UNIT ROOT TEST("), 5);
+    EXPECT_EQ(count_of(out, " AUGMENTED DICKEY FULLER UNIT ROOT TEST("), 5);
     EXPECT_EQ(out.find("FOR PAIRED DATA"), std::string::npos);  // 100 and 99 quarters
 
     // The results file holds the last report; the graph file the spectrum: 7 + 40 records.
-    const std::string results = without_cr(slurp(r.work_dir / "temp.tmp"));
+    const std::string results = r.results_file();
     EXPECT_EQ(results.find(" \n\n\n" + std::string(70, '*') + "\n          TESTS OF ASSOCIATION BETWEEN REALGDP"), 0u);
     EXPECT_NE(out.find(results), std::string::npos);
     const std::string dump = without_cr(slurp(r.work_dir / "DUMP1"));

@@ -14,10 +14,7 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
+using namespace velta::testing;
 
 const std::string CALENDAR = "4\n197401\n";
 

@@ -11,15 +11,7 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
-using testing::without_cr;
-
-// Start-up (output file, monthly from 1900M1), then a sequential data file.
-std::string start_with(const std::string& file) { return "\n12\n190001\n20\n3\n" + file + "\n"; }
-std::string sim500() { return std::string(VELTA_TEST_DIR) + "/fixtures/garch/sim500.dat"; }
+using namespace velta::testing;
 
 // One model of menu 38: sample, dependent, constant, model, list, END.
 std::string model(int which, const std::string& add) {
@@ -32,14 +24,14 @@ std::string final_pass(int which) {
 }
 
 TEST(GarchSession, StandardThenStochasticThenTheRegressionMenu) {
-    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(1, "X X2(-1)") + final_pass(1) +
+    auto r = run_velta(fresh_dir("e2e-garch"), start_with_sim500() + "38\n" + model(1, "X X2(-1)") + final_pass(1) +
                                                    "1\n" +  // ESTIMATE ANOTHER GARCH-M MODEL
                                                    model(2, "X(-1)") + final_pass(2) +
                                                    "2\n"              // RETURN TO MAIN WINDOW
                                                    "30\n2\n6\n"       // regression: adapt, close
                                                    "quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    const std::string out = r.output_file();
     EXPECT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 2);
     EXPECT_EQ(count_of(out, "****** STOCHASTIC GARCH-M MODEL ******"), 1);
     EXPECT_NE(out.find("           X       ( -1)"), std::string::npos);
@@ -61,7 +53,7 @@ TEST(GarchSession, StochasticModelStoresThroughBothMenus) {
     // Final pass: graph the variance (continue at the graph), store it as HV; options:
     // store the residuals as RES, continue. Smoother: no graph; store the smoothed
     // fitted values as SFIT, continue.
-    auto r = run_velta(fresh_dir("e2e-garch"), start_with(sim500()) + "38\n" + model(2, "X") +
+    auto r = run_velta(fresh_dir("e2e-garch"), start_with_sim500() + "38\n" + model(2, "X") +
                                                    "1\n\n1\nHV\n" + "1\nRES\n7\n" + "2\n" + "2\nSFIT\n5\n" +
                                                    "2\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -80,12 +72,12 @@ TEST(GarchSession, StochasticModelStoresThroughBothMenus) {
 TEST(GarchSession, ACollinearListIsRefusedBeforeEstimation) {
     // Refused, back at the main menu; the same data then give an estimate.
     auto r = run_velta(fresh_dir("e2e-garch"),
-                       start_with(sim500()) + "38\n" + model(1, "X X") + "38\n" + model(1, "X") + final_pass(1) + "2\nquit\n");
+                       start_with_sim500() + "38\n" + model(1, "X X") + "38\n" + model(1, "X") + final_pass(1) + "2\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const auto refused = r.out.find("SINGULAR MOMENT MATRIX: REGRESSOR X");
     ASSERT_NE(refused, std::string::npos);
     EXPECT_EQ(r.out.rfind("MAXIMISING THE LIKELIHOOD FUNCTION", refused), std::string::npos);
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    const std::string out = r.output_file();
     EXPECT_EQ(count_of(out, "VALUES OF X BEFORE DFP"), 1);
     EXPECT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 1);
 }
@@ -99,7 +91,7 @@ TEST(GarchSession, AMissingValueInTheSampleIsNamed) {
         f << "    2X         0 190001 190012\n";
         f << " 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0 1.1 1.2\n";
     }
-    auto r = run_velta(dir, start_with((dir / "gap.dat").string()) + "38\n190001\n190012\nY\n1\n1\nADD\nX\n\n\nEND\n\n\n\n" +
+    auto r = run_velta(dir, start_reading("12", "190001", (dir / "gap.dat").string()) + "38\n190001\n190012\nY\n1\n1\nADD\nX\n\n\nEND\n\n\n\n" +
                                 "quit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("MISSING VALUE OF Y AT 190006"), std::string::npos);

@@ -16,16 +16,9 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
+using namespace velta::testing;
 
 const std::string BIG = "2147483647";
-
-// Start-up (output file, quarterly from 1974Q1) and the Danish data read sequentially.
-std::string with_denmark() {
-    return "\n4\n197401\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/../docs/examples/denmark.dat\n";
-}
 
 // The Johansen set-up up to its lag question: case 2, VAR LRM LRY, no exogenous list,
 // the whole sample.
@@ -58,7 +51,7 @@ TEST(HostileAnswers, IntegersAtTheEndsOfAnIntAreRefusedOrBounded) {
         {"table dates", "23\n2\nADD\nLRM\n\n\nEND\n\n\n\n-99999\n999999\n", "THE TABLE MUST LIE WITHIN OBSERVATIONS 1 TO 2000"},
     };
     for (const auto& c : cases) {
-        auto r = run_velta(fresh_dir("e2e-hostile"), with_denmark() + c.script + "quit\n");
+        auto r = run_velta(fresh_dir("e2e-hostile"), start_with_denmark() + c.script + "quit\n");
         EXPECT_EQ(r.status, 0) << c.what << ": " << c.script << "\n" << r.err;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << c.script << "\n" << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     }
@@ -71,7 +64,7 @@ TEST(HostileAnswers, AFrequencyNoGraphCanCarryIsRefusedAtStartUp) {
     auto r = run_velta(dir, "\n32768\n1\n32767\n1\n20\n1\n1\n1\n4\nv.var\nX\n24\nX\n1\n4\n\n\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("THE FREQUENCY MUST BE AT MOST 32767"), std::string::npos);
-    EXPECT_EQ(testing::count_of(r.out, "\"define dates and frequency\""), 2);
+    EXPECT_EQ(count_of(r.out, "\"define dates and frequency\""), 2);
     EXPECT_TRUE(fs::exists(r.work_dir / "graph-1.svg"));
 }
 
@@ -81,7 +74,7 @@ TEST(HostileAnswers, WithSeventyOneVariablesTheRegressionSaysWhyItDoesNotStart) 
         std::ofstream f(dir / "many.dat");
         for (int v = 1; v <= 71; ++v) f << "    " << (v % 10) << "V" << v << (v < 10 ? "       " : "      ") << "0 197401 197401\n 1\n";
     }
-    auto r = run_velta(dir, "\n4\n197401\n20\n3\nmany.dat\n30\nquit\n");
+    auto r = run_velta(dir, start_reading("4", "197401", "many.dat") + "30\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("THE REGRESSION NEEDS 10 FREE COLUMNS FOR ITS RESULTS AND"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("WITH 71 VARIABLES HELD ONLY  9 ARE FREE."), std::string::npos);
@@ -93,7 +86,7 @@ TEST(HostileAnswers, WithSeventyOneVariablesTheRegressionSaysWhyItDoesNotStart) 
 TEST(HostileAnswers, DatesBeforeTheFirstObservationHaveARealPeriod) {
     const fs::path dir = fresh_dir("e2e-before");
     std::ofstream(dir / "early.dat") << "    1A         0 190004 190101\n 1 2\n";
-    auto r = run_velta(dir, "\n4\n190101\n20\n3\nearly.dat\n27\nA\n!clear\n\n\nquit\n");
+    auto r = run_velta(dir, start_reading("4", "190101", "early.dat") + "27\nA\n!clear\n\n\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string out = slurp(dir / "velta.out");
     EXPECT_NE(out.find(" NSI, NFI       190004      190101"), std::string::npos) << out;

@@ -13,13 +13,7 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
-
-// Start-up (output file, quarterly from 1974Q1) and the Danish data as a sequential file.
-std::string start_with_denmark() {
-    return "\n4\n197401\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/../docs/examples/denmark.dat\n";
-}
+using namespace velta::testing;
 
 // Regression menu item 4, case 2, the VAR LRM LRY IBO IDE (or `vars`), no exogenous
 // variables, the whole sample, lag 2, then the option.

@@ -7,15 +7,7 @@
 namespace velta {
 namespace {
 
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
-
-// Start-up (output file, quarterly from 1959Q1), then the quarterly data set read as a
-// sequential data file.
-std::string start_with_data() {
-    return "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
-}
+using namespace velta::testing;
 
 TEST(LeavingDialogs, AListDialogLeftEndsTheCommand) {
     struct Case {
@@ -31,7 +23,7 @@ TEST(LeavingDialogs, AListDialogLeftEndsTheCommand) {
     for (const auto& c : cases)
         for (const char* leave : {"!cancel", "!close"}) {
             SCOPED_TRACE(std::string(c.what) + " " + leave);
-            auto r = run_velta(fresh_dir("e2e-leave"), start_with_data() + c.to_dialog + leave + "\nquit\n");
+            auto r = run_velta(fresh_dir("e2e-leave"), start_with_macro() + c.to_dialog + leave + "\nquit\n");
             EXPECT_EQ(r.status, 0) << "the main menu took \"quit\"\n" << r.err;
             // Shown once, not again: every list dialog shows the label "chosen vars.".
             const auto at = r.out.find("--- dialog \"" + std::string(c.title) + "\" ---\n  (*) ADD");

@@ -12,13 +12,12 @@
 namespace velta {
 namespace {
 
-using testing::fresh_dir;
-using testing::run_velta;
+using namespace velta::testing;
 
-const std::string MACRO = "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
-const std::string NILE = "\n100\n1\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/tvp/nile.dat\n";
-const std::string SIM500 = "\n12\n190001\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/garch/sim500.dat\n";
-const std::string DENMARK = "\n4\n197401\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/../docs/examples/denmark.dat\n";
+const std::string MACRO = start_with_macro();
+const std::string NILE = start_with_nile();
+const std::string SIM500 = start_with_sim500();
+const std::string DENMARK = start_with_denmark();
 
 // A new regression of REALCONS over 1960Q1-2008Q4 with the constant, by OLS (1) or I.V. (2).
 std::string regression(int method) {
@@ -100,7 +99,7 @@ TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
         SCOPED_TRACE(c.what);
         auto r = run_velta(fresh_dir("e2e-lists"), c.script);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(testing::first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
+        EXPECT_EQ(first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
         for (const auto& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << text;
     }
 }

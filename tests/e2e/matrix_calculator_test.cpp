@@ -17,9 +17,7 @@
 namespace velta {
 namespace {
 
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
+using namespace velta::testing;
 
 const std::string TEST_DIR = VELTA_TEST_DIR;
 

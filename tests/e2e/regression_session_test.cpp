@@ -3,29 +3,13 @@
 // file and the output file, the output file swapped, and a singular list abandoned.
 #include <gtest/gtest.h>
 
-
 #include "../support/run_velta.hpp"
 
 namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
-
-std::string without_cr(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (c != '\r') out += c;
-    return out;
-}
-
-// Start-up (output file, quarterly from 1959Q1), then the quarterly data set read as a
-// sequential data file.
-std::string start_with_data() {
-    return "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n";
-}
+using namespace velta::testing;
 
 const std::string EQUATION = "30\n1\n196001\n200804\n1\n1\n4\nREALCONS\n"
                              "ADD\nREALCONS(-1) REALDPI REALDPI(-1) INFL(-2)\n\n\n"
@@ -34,7 +18,7 @@ const std::string EQUATION = "30\n1\n196001\n200804\n1\n1\n4\nREALCONS\n"
                              "\n";  // the post-estimation menu: continue
 
 TEST(RegressionSession, EstimateSwapTheOutputFileAndEstimateAgain) {
-    auto r = run_velta(fresh_dir("e2e-reg"), start_with_data() + EQUATION +
+    auto r = run_velta(fresh_dir("e2e-reg"), start_with_macro() + EQUATION +
                                                  "5\nnext.out\n"          // a new output file
                                                  "2\n4\nEND\n\n\n\n\n"    // adapt: the same equation again
                                                  "\n\n"                 // no third step; continue
@@ -43,11 +27,11 @@ TEST(RegressionSession, EstimateSwapTheOutputFileAndEstimateAgain) {
 
     // The results file holds the last report, which is the first with number 2.
     std::string golden = slurp(fs::path(VELTA_TEST_DIR) / "fixtures/regression/golden_report.txt");
-    const std::string results = without_cr(slurp(r.work_dir / "temp.tmp"));
+    const std::string results = r.results_file();
     golden.replace(golden.find("EQUATION   1"), 12, "EQUATION   2");
     EXPECT_EQ(results, golden);
 
-    const std::string first = without_cr(slurp(r.dir / "velta.out")), second = without_cr(slurp(r.dir / "next.out"));
+    const std::string first = r.output_file(), second = without_cr(slurp(r.dir / "next.out"));
     EXPECT_NE(first.find("      EQUATION   1\n"), std::string::npos);
     EXPECT_EQ(first.find("      EQUATION   2\n"), std::string::npos);
     EXPECT_NE(second.find(golden), std::string::npos);
@@ -56,14 +40,14 @@ TEST(RegressionSession, EstimateSwapTheOutputFileAndEstimateAgain) {
 
 TEST(RegressionSession, ASingularListReturnsToTheMainMenu) {
     // REALDPI twice: the second copy adds nothing to the first.
-    auto r = run_velta(fresh_dir("e2e-reg"), start_with_data() +
+    auto r = run_velta(fresh_dir("e2e-reg"), start_with_macro() +
                                                  "30\n1\n196001\n200804\n1\n1\n0\nREALCONS\n"
                                                  "ADD\nREALDPI REALDPI\n\n\nEND\n\n\n\n"
                                                  "quit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("--- window \"OOOOPS\" ---"), std::string::npos);
     EXPECT_NE(r.out.find("SINGULAR MOMENT MATRIX: REGRESSOR REALDPI"), std::string::npos);
-    EXPECT_NE(without_cr(slurp(r.dir / "velta.out")).find(" SINGULAR MOMENT MATRIX"), std::string::npos);
+    EXPECT_NE(r.output_file().find(" SINGULAR MOMENT MATRIX"), std::string::npos);
 }
 
 }  // namespace

@@ -10,17 +10,10 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
+using namespace velta::testing;
 
 // Output chooser (proposal), then the calendar.
 const std::string START = "\n4\n6301\n";
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = 0; (p = text.find(what, p)) != std::string::npos; p += what.size()) ++n;
-    return n;
-}
 
 bool has_work_files(const fs::path& d) {
     return fs::is_regular_file(d / "VELTA.GRF") && fs::is_regular_file(d / "OUT.TMP") &&
@@ -32,7 +25,7 @@ TEST(Startup, StartCalendarQuit) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_regular_file(r.dir / "velta.out"));
     EXPECT_TRUE(has_work_files(r.work_dir));
-    EXPECT_EQ(count(r.out, "\"define dates and frequency\""), 1);
+    EXPECT_EQ(count_of(r.out, "\"define dates and frequency\""), 1);
 }
 
 TEST(Startup, OutputFileChooser) {
@@ -53,7 +46,7 @@ TEST(Startup, OutputFileChooser) {
 TEST(Startup, AnOutputFileThatCannotBeOpenedIsAskedAgain) {
     auto r = run_velta(fresh_dir("e2e-out"), "no/such/dir/x.out\nok.out\n4\n6301\nquit\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count(r.out, "\"open the output file\""), 2);
+    EXPECT_EQ(count_of(r.out, "\"open the output file\""), 2);
     EXPECT_TRUE(fs::is_regular_file(r.dir / "ok.out"));
 }
 
@@ -100,13 +93,13 @@ TEST(Startup, AWorkFileThatCannotBeOpenedStopsWithItsName) {
     const std::string file = (dir / "work" / "VELTA.GRF").string();
     EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
     EXPECT_NE(r.out.find(file), std::string::npos);
-    EXPECT_EQ(count(r.out, "\"define dates and frequency\""), 0);
+    EXPECT_EQ(count_of(r.out, "\"define dates and frequency\""), 0);
 }
 
 TEST(Startup, FrequencyBelowOneIsAskedAgain) {
     auto r = run_velta(fresh_dir("e2e-freq"), "\n0\n6301\n4\n6301\nquit\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count(r.out, "\"define dates and frequency\""), 2);
+    EXPECT_EQ(count_of(r.out, "\"define dates and frequency\""), 2);
 }
 
 TEST(Startup, InputEndingInTheCalendarDialog) {
@@ -120,14 +113,14 @@ TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
     // 27 then says that no data are held instead of asking anything.
     auto r = run_velta(fresh_dir("e2e-grey"), START + "27\nBvar/Correlation\n20\n!cancel\n27\nquit\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count(r.out, "is greyed"), 2);
-    EXPECT_EQ(count(r.out, "NO DATA ARE HELD: READ A DATA FILE (Data/Read data)"), 1);
-    EXPECT_EQ(count(r.out, "--- dialog \"Variable Analysis\" ---"), 0);
+    EXPECT_EQ(count_of(r.out, "is greyed"), 2);
+    EXPECT_EQ(count_of(r.out, "NO DATA ARE HELD: READ A DATA FILE (Data/Read data)"), 1);
+    EXPECT_EQ(count_of(r.out, "--- dialog \"Variable Analysis\" ---"), 0);
 }
 
 TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
     // The script and the transcript of docs/scripting.md's worked example.
-    const std::string doc = testing::slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
+    const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
     auto block_after = [&doc](const std::string& mark) {
         const std::size_t at = doc.find(mark);
         const std::size_t open = doc.find("```\n", at) + 4;
@@ -145,7 +138,7 @@ TEST(Dispatch, UnknownAndKitIdentifiers) {
     auto r = run_velta(fresh_dir("e2e-ids"), START + "33\n99\n16385\n33\n");
     EXPECT_EQ(r.status, 0);
     // 33 and 99; nothing is taken after 16385 has closed the main window.
-    EXPECT_EQ(count(r.out, "--- message \"default\": Command not implemented"), 2);
+    EXPECT_EQ(count_of(r.out, "--- message \"default\": Command not implemented"), 2);
 }
 
 }  // namespace

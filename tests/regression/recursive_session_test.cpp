@@ -13,15 +13,11 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
-using testing::without_cr;
+using namespace velta::testing;
 
 TEST(RecursiveSession, TheRecursiveSectionStandsBeforeTheUnchangedStandardReport) {
     const std::string script =
-        "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n" +
+        start_with_macro() +
         "30\n1\n196001\n200804\n1\n1\n4\nREALCONS\n"
         "ADD\nREALCONS(-1) REALDPI REALDPI(-1) INFL(-2)\n\n\n"
         "END\n\n\n\n"
@@ -38,7 +34,7 @@ TEST(RecursiveSession, TheRecursiveSectionStandsBeforeTheUnchangedStandardReport
 
     const std::string golden = slurp(fs::path(VELTA_TEST_DIR) / "fixtures/regression/golden_report.txt");
     const std::size_t table_end = golden.find('\n', golden.find("       INFL    ( -2)")) + 1;
-    const std::string results = without_cr(slurp(r.work_dir / "temp.tmp"));
+    const std::string results = r.results_file();
     ASSERT_GT(results.size(), golden.size());
     EXPECT_EQ(results.substr(0, table_end), golden.substr(0, table_end));
     EXPECT_EQ(results.substr(results.size() - (golden.size() - table_end)), golden.substr(table_end));
@@ -57,7 +53,7 @@ TEST(RecursiveSession, TheRecursiveSectionStandsBeforeTheUnchangedStandardReport
     const auto dump = read_all_records(r.work_dir / "DUMP1").value_or(std::vector<std::string>{});
     ASSERT_EQ(dump.size(), 7u + 31u);
     EXPECT_EQ(dump.back(), "       1.000000");
-    EXPECT_NE(without_cr(slurp(r.dir / "velta.out")).find("\n                     RECURSIVE ESIMATION \n"),
+    EXPECT_NE(r.output_file().find("\n                     RECURSIVE ESIMATION \n"),
               std::string::npos);
 }
 

@@ -68,6 +68,21 @@ std::string without_cr(std::string text) {
     return text;
 }
 
+std::string RunResult::output_file() const { return without_cr(slurp(dir / "velta.out")); }
+
+std::string RunResult::results_file() const { return without_cr(slurp(work_dir / "temp.tmp")); }
+
+std::string test_path(const std::string& rel) { return std::string(VELTA_TEST_DIR) + "/" + rel; }
+
+std::string start_reading(const std::string& frequency, const std::string& first, const std::string& file) {
+    return "\n" + frequency + "\n" + first + "\n20\n3\n" + file + "\n";
+}
+
+std::string start_with_macro() { return start_reading("4", "195901", test_path("fixtures/regression/macro.dat")); }
+std::string start_with_denmark() { return start_reading("4", "197401", test_path("../docs/examples/denmark.dat")); }
+std::string start_with_nile() { return start_reading("100", "1", test_path("fixtures/tvp/nile.dat")); }
+std::string start_with_sim500() { return start_reading("12", "190001", test_path("fixtures/garch/sim500.dat")); }
+
 std::string first_missing_in_order(const std::string& out, const std::vector<std::string>& texts) {
     std::size_t at = 0;
     for (const auto& text : texts) {

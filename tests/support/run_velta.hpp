@@ -15,6 +15,11 @@ struct RunResult {
     std::string err;          // standard error
     std::filesystem::path dir;       // the run's current directory
     std::filesystem::path work_dir;  // the default work directory of the run
+
+    // The output file under the name the start-up proposes, and the results file of the
+    // work directory, without their carriage returns ("" when absent).
+    std::string output_file() const;
+    std::string results_file() const;
 };
 
 // A fresh empty directory under the system's temporary directory.
@@ -23,6 +28,19 @@ std::filesystem::path fresh_dir(const std::string& tag);
 // Writes `script` to a file in `dir` and runs `velta --script FILE` there with
 // XDG_CACHE_HOME = dir/cache. Files the test put in `dir` beforehand are seen by the run.
 RunResult run_velta(const std::filesystem::path& dir, const std::string& script);
+
+// The path of a file under tests/ (fixtures, references) as a script types it.
+std::string test_path(const std::string& rel);
+
+// The opening lines of a session that reads one data file: the output file as proposed,
+// the calendar (frequency, first period), then "Data/Read data" in the sequential layout.
+std::string start_reading(const std::string& frequency, const std::string& first, const std::string& file);
+
+// The same opening for the data sets the sessions share.
+std::string start_with_macro();    // fixtures/regression/macro.dat, quarterly from 1959Q1
+std::string start_with_denmark();  // docs/examples/denmark.dat, quarterly from 1974Q1
+std::string start_with_nile();     // fixtures/tvp/nile.dat, undated from 1
+std::string start_with_sim500();   // fixtures/garch/sim500.dat, monthly from 1900M1
 
 // The whole contents of a file ("" when absent).
 std::string slurp(const std::filesystem::path& p);
