@@ -247,8 +247,9 @@ void answer_dates(Driver& d, const QString& first, const QString& last) {
     });
 }
 
-// Start-up answered, then the sample data read as a sequential file.
-void start_with_sample_data(Driver& d) {
+// Start-up answered, then "Data/Read data" on the sample data as a sequential file (line 3),
+// chosen in the file chooser; the message that closes the reading is the caller's.
+void read_sample_data(Driver& d) {
     answer_output_file(d, "session.out");
     answer_calendar(d, "197401");
     choose(d, "Data/Read data");
@@ -257,6 +258,11 @@ void start_with_sample_data(Driver& d) {
         type_into(f->findChild<QLineEdit*>("fileNameEdit"), "denmark.dat");
         click(button(f, "Open"));
     });
+}
+
+// Start-up answered, then the sample data read as a sequential file.
+void start_with_sample_data(Driver& d) {
+    read_sample_data(d);
     d.then<DialogForm>("close message window", [](DialogForm* f) { click(button(f, "OK")); });
 }
 
@@ -386,16 +392,7 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
     Program p;
 
     Driver d(10000);
-    answer_output_file(d, "session.out");
-    answer_calendar(d, "197401");
-
-    // Data/Read data: the sequential file (line 3), chosen in the file chooser.
-    choose(d, "Data/Read data");
-    choose_line(d, "READ DATA", 2);
-    d.then<QFileDialog>("sequential data entry", [](QFileDialog* f) {
-        type_into(f->findChild<QLineEdit*>("fileNameEdit"), "denmark.dat");
-        click(button(f, "Open"));
-    });
+    read_sample_data(d);
     d.then<DialogForm>("close message window", [](DialogForm* f) {
         auto* progress = dynamic_cast<qt::DrawingView*>(window_titled<qt::DrawingView>("sequential data entry")());
         ASSERT_NE(progress, nullptr) << "the reading shows its progress";
