@@ -98,6 +98,12 @@ struct Case : GarchFixture {
         s.PASS_MODE() = 1;
     }
     int NP() { return (s.GARCH_STOCH() ? 5 : 4) + NK; }
+    // The final pass: the objective evaluated once at P in pass mode 1.
+    void final_pass() {
+        double F = 0;
+        GarchObjective obj(s, NK);
+        obj.evaluate(s, NP(), P.view(), F);
+    }
 };
 
 TEST(GarchFinalPass, ArraysMomentsAndAutocorrelationsAgreeWithNumpy) {
@@ -106,9 +112,7 @@ TEST(GarchFinalPass, ArraysMomentsAndAutocorrelationsAgreeWithNumpy) {
         const Reference ref = read_reference(stoch ? "final_sto" : "final_std");
         // No variance graph; the options menu's default.
         Case f(stoch, "2\n\n");
-        double F = 0;
-        GarchObjective obj(f.s, f.NK);
-        obj.evaluate(f.s, f.NP(), f.P.view(), F);
+        f.final_pass();
         const int T0 = 2 + f.NK + 4;
         expect_close(ref.arr.at("fitted"), f.g().GARCH_FITTED, 1e-10, "fitted");
         expect_close(ref.arr.at("u"), f.g().GARCH_FVAR, 1e-10, "residual");
@@ -129,9 +133,7 @@ TEST(GarchSmoother, AgreesWithNumpyRauchTungStriebel) {
     const Reference ref = read_reference("final_sto");
     // Final pass: no graph, continue; smoother: no graph, continue.
     Case f(true, "2\n\n2\n\n");
-    double F = 0;
-    GarchObjective obj(f.s, f.NK);
-    obj.evaluate(f.s, f.NP(), f.P.view(), F);
+    f.final_pass();
     GARCH_SMOOTH(f.s, f.NP(), f.P.view(), f.NK);
     expect_close(ref.arr.at("hs"), f.g().GARCH_SMOOTH_STATE, 1e-12, "smoothed state");
     expect_close(ref.arr.at("ps"), f.g().GARCH_SMOOTH_VAR, 1e-12, "smoothed variance");
@@ -152,9 +154,7 @@ TEST(GarchFinalPass, StoresHoldTheComputedPeriodsAndCancelContinues) {
     // graph question, store the smoothed residuals as SRES, Cancel.
     Case f(true, "1\n\n1\nHV\n1\nRES\n2\nFIT\n!cancel\n!cancel\n1\nSRES\n!cancel\n");
     const int before = f.s.NVAR;
-    double F = 0;
-    GarchObjective obj(f.s, f.NK);
-    obj.evaluate(f.s, f.NP(), f.P.view(), F);
+    f.final_pass();
     GARCH_SMOOTH(f.s, f.NP(), f.P.view(), f.NK);
     ASSERT_EQ(f.s.NVAR, before + 4);
     const int T0 = 2 + f.NK + 4;
@@ -184,9 +184,7 @@ TEST(GarchFinalPass, RefusedStoreAndSkippedGraph) {
     // name is asked; a graph without points is skipped with a message and no file.
     Case f(false, "2\n1\n\n");
     f.s.NVAR = LAST_DATA_COL;
-    double F = 0;
-    GarchObjective obj(f.s, f.NK);
-    obj.evaluate(f.s, f.NP(), f.P.view(), F);
+    f.final_pass();
     EXPECT_EQ(f.s.NVAR, LAST_DATA_COL);
     EXPECT_NE(f.out.str().find("NO FREE COLUMN"), std::string::npos);
     EXPECT_EQ(f.s.VAR_NAMES(CNST_COL).trimmed(), "CNST");
