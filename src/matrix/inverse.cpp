@@ -15,24 +15,36 @@ namespace {
 constexpr int INTERNAL_ORDER = 40;
 constexpr int DET_PERM = 100;
 
-bool invert(Session& s, const MatrixPolicy& p, Mat1<double> A, Mat1<double> Y, int ld, int n,
-            Mat1<double> W, Vec1<double> scale, Vec1<int> perm) {
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            Y(i, j) = 0.0;
-            W(i, j) = A(i, j);
-        }
-        Y(i, i) = 1.0;
+// det := parity times the diagonal of the factors.
+double lu_determinant(Mat1<const double> A, int n, double parity) {
+    for (int j = 1; j <= n; ++j) parity *= A(j, j);
+    return parity;
+}
+
+// Y := the inverse from A's factors, or what the policy leaves when there are none; TSS
+// receives the parity when the policy asks for it (+1 without factors).
+void fill_inverse(Session& s, const MatrixPolicy& p, Mat1<const double> A, Mat1<double> Y, int ld,
+                  int n, Vec1<const int> perm, bool factored, double parity) {
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i <= n; ++i) Y(i, j) = 0.0;
+        Y(j, j) = 1.0;
     }
-    double parity = 0.0;
-    const bool factored = LU_DECOMP(s, p, A, n, ld, perm, parity, scale);
-    if (p.parity_to_tss) s.TSS = parity;
+    if (p.parity_to_tss) s.TSS = factored ? parity : 1.0;
     if (factored) {
         for (int j = 1; j <= n; ++j) LU_BACKSUB(s, A, n, ld, perm, Y.col(j));
     } else if (p.no_inverse == NoInverse::not_a_number) {
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) Y(i, j) = std::numeric_limits<double>::quiet_NaN();
     }
+}
+
+bool invert(Session& s, const MatrixPolicy& p, Mat1<double> A, Mat1<double> Y, int ld, int n,
+            Mat1<double> W, Vec1<double> scale, Vec1<int> perm) {
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) W(i, j) = A(i, j);
+    double parity = 0.0;
+    const bool factored = LU_DECOMP(s, p, A, n, ld, perm, parity, scale);
+    fill_inverse(s, p, A, Y, ld, n, perm, factored, parity);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) A(i, j) = W(i, j);
     return factored;
@@ -71,8 +83,25 @@ bool MATDET(Session& s, const MatrixPolicy& p, Mat1<double> A_arr, int ld, int n
     // Without factors a silent variant still multiplies the diagonal, which holds the
     // zero of the all-zero row; a reporting variant leaves det as the caller had it.
     if (!factored && p.zero_row != ZeroRowAction::silent) return false;
-    for (int j = 1; j <= n; ++j) d *= A(j, j);
-    det = d;
+    det = lu_determinant(A, n, d);
+    return factored;
+}
+
+bool MATDET_INV(Session& s, const MatrixPolicy& p, Mat1<double> A_arr, Mat1<double> Y_arr, int ld,
+                int n, double& det, bool invert_without_factors, Vec1<double> scale,
+                Vec1<int> perm_arr) {
+    if (n > DET_PERM) matrix_detail::bad_size("MATDET");
+    if (p.inverse_limit > 0 && n > p.inverse_limit) matrix_detail::bad_size("MATINV");
+    Mat1<double> A = matrix_detail::block("MATDET", A_arr, n, n, ld);
+    Mat1<double> Y = matrix_detail::block("MATINV", Y_arr, n, n, ld);
+    Vec1<int> perm = matrix_detail::head("MATINV", perm_arr, n);
+    double parity = 0.0;
+    const bool factored = LU_DECOMP(s, p, A, n, ld, perm, parity, matrix_detail::head("MATINV", scale, n));
+    if (factored || p.zero_row == ZeroRowAction::silent) det = lu_determinant(A, n, parity);
+    if (!factored && !invert_without_factors) return false;
+    // Without factors A is as passed: the inversion's own report repeats the first.
+    if (!factored && p.zero_row != ZeroRowAction::silent) matrix_detail::write_singular_report(s, A);
+    fill_inverse(s, p, A, Y, ld, n, perm, factored, parity);
     return factored;
 }
 

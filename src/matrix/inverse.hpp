@@ -26,4 +26,13 @@ bool MATINV(Session& s, const MatrixPolicy& p, Mat1<double> A, Mat1<double> Y, i
 // is false. n is at most 100.
 bool MATDET(Session& s, const MatrixPolicy& p, Mat1<double> A, int ld, int n, double& det);
 
+// MATDET and then MATINV of one matrix from a single factorisation, det and Y bit for bit
+// as the two calls give them (and TSS as MATINV leaves it). A's block is left holding the
+// factors, so pass a copy. On an all-zero row the report is written for each routine:
+// once, and then, with invert_without_factors, again for the inversion, which fills Y
+// and TSS as MATINV does; otherwise Y and TSS are left alone. `scale` and `perm` (n
+// entries or more) are the caller's work storage.
+bool MATDET_INV(Session& s, const MatrixPolicy& p, Mat1<double> A, Mat1<double> Y, int ld, int n,
+                double& det, bool invert_without_factors, Vec1<double> scale, Vec1<int> perm);
+
 }  // namespace velta

@@ -205,18 +205,23 @@ inline void MATINV(Session& s, Mat1<double> A, Mat1<double> Y, int NP, int N, in
     IERR = 0;
     IERR = velta::MATINV(s, policy, A, Y, NP, N) ? 0 : 1;
 }
-// The same over the caller's work storage, which is not cleared per call (for the
-// filter's inversion in every period): `copy` (NP x NP) keeps A, `scale` and `perm`
-// (N entries or more) serve LU_DECOMP.
-inline void MATINV(Session& s, Mat1<double> A, Mat1<double> Y, int NP, int N, int& IERR, Mat1<double> copy,
-                   Vec1<double> scale, Vec1<int> perm) {
-    IERR = velta::MATINV(s, policy, A, Y, NP, N, copy, scale, perm) ? 0 : 1;
-}
 // N = 0 writes neither DET nor IERR.
 inline void MATDET(Session& s, Mat1<double> A, int NP, int N, double& DET, int& IERR) {
     if (N == 0) return;
     IERR = 0;
     IERR = velta::MATDET(s, policy, A, NP, N, DET) ? 0 : 1;
+}
+// MATDET(A, DET, IERR) followed by MATINV(A, Y, IERR) on one factorisation of A, which
+// is left holding the factors (pass a copy); on an all-zero row the inversion (and its
+// report) is skipped unless invert_without_factors. IERR = 1 when A had no factors.
+inline void MATDET_INV(Session& s, Mat1<double> A, Mat1<double> Y, int NP, int N, double& DET, int& IERR,
+                       bool invert_without_factors, Vec1<double> scale, Vec1<int> perm) {
+    IERR = 0;
+    if (N == 0) {  // MATDET writes nothing; MATINV only its parity
+        s.TSS = 1.0;
+        return;
+    }
+    IERR = velta::MATDET_INV(s, policy, A, Y, NP, N, DET, invert_without_factors, scale, perm) ? 0 : 1;
 }
 inline void MPROD_LD(Session& s, Mat1<const double> A, int m, int n, Mat1<const double> B, int n2,
                      int l, Mat1<double> C, int lda, int ldb, int ldc) {

@@ -27,7 +27,7 @@ struct Work {
     std::array<double, KAL_LDS * KAL_LDS> P{}, TP{};
     std::array<double, KAL_LDO * KAL_LDS> ZP{};     // N x M, ld KAL_LDO
     std::array<double, KAL_LDS * KAL_LDO> K{};      // M x N, ld KAL_LDS
-    std::array<double, KAL_LDO * KAL_LDO> F{}, Fdet{}, Finv{}, Fcopy{};
+    std::array<double, KAL_LDO * KAL_LDO> F{}, Fdet{}, Finv{};
     std::array<double, KAL_LDO> scale{};
     std::array<int, KAL_LDO> perm{};
     // Non-zero elements of Z_t by rows: Z(i, l) for l = zcols[zstart[i]..zstart[i+1]).
@@ -225,18 +225,15 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
         for (int j = 0; j < N; ++j)
             for (int i = 0; i < N; ++i) w.Fdet[at(i, j, KAL_LDO)] = w.F[at(i, j, KAL_LDO)];
 
+        // det F and F^-1 from one factorisation of the copy. A singular F ends a counted
+        // period at the determinant, before the inversion and its report.
         int ierr = 0;
-        state_space_matrix::MATDET(s, Mat1<double>(w.Fdet.data(), KAL_LDO, KAL_LDO, KAL_LDO), KAL_LDO, N, st.detF, ierr);
+        state_space_matrix::MATDET_INV(s, Mat1<double>(w.Fdet.data(), KAL_LDO, KAL_LDO, KAL_LDO),
+                                       Mat1<double>(w.Finv.data(), KAL_LDO, KAL_LDO, KAL_LDO), KAL_LDO, N,
+                                       st.detF, ierr, t < t0, Vec1<double>(w.scale.data(), KAL_LDO),
+                                       Vec1<int>(w.perm.data(), KAL_LDO));
         if (t >= t0 && ierr != 0) {
             penalise(KalPenalty::det_failed, t);
-            break;
-        }
-        state_space_matrix::MATINV(s, Mat1<double>(w.F.data(), KAL_LDO, KAL_LDO, KAL_LDO),
-                                   Mat1<double>(w.Finv.data(), KAL_LDO, KAL_LDO, KAL_LDO), KAL_LDO, N, ierr,
-                                   Mat1<double>(w.Fcopy.data(), KAL_LDO, KAL_LDO, KAL_LDO),
-                                   Vec1<double>(w.scale.data(), KAL_LDO), Vec1<int>(w.perm.data(), KAL_LDO));
-        if (t >= t0 && ierr != 0) {
-            penalise(KalPenalty::inverse_failed, t);
             break;
         }
 

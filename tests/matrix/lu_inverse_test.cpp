@@ -2,6 +2,7 @@
 // routines and what each module's variant does with an all-zero row.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -493,6 +494,72 @@ TEST(MatrixDeterminant, StateSpaceFlag) {
         EXPECT_EQ(det, -6.0);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(f.s.TSS, 42.0);
+    }
+}
+
+// One factorisation for both results: det, inverse, TSS and the reports as MATDET then
+// MATINV give them, bit for bit.
+TEST(MatrixDeterminant, StateSpaceDeterminantAndInverse) {
+    constexpr int LD = 40;
+    struct Case {
+        Array2<double> a;
+        int n;
+    };
+    const Case cases[] = {
+        {mat({{4, 1, 0.5}, {1, 3, 0.25}, {0.5, 0.25, 2}}, LD, LD), 3},
+        {mat({{1e-3, 7, 2}, {5, 1e-9, 3}, {2, 3, -8}}, LD, LD), 3},       // row interchanges
+        {mat({{0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, {1, -1, 2}}, LD, LD), 3},  // singular, floored pivot
+        {mat({{2, 1}, {1, 2}}, LD, LD), 2},
+    };
+    for (const auto& [c, n] : cases) {
+        MatrixSession f1, f2;
+        Array2<double> a1 = c, a2 = c, copy = c;
+        Array2<double> y1(LD, LD, 0.0), y2(LD, LD, 0.0);
+        double det1 = 0.0, det2 = 0.0;
+        int ierr1 = -1, ierr2 = -1, ierr3 = -1;
+        state_space_matrix::MATDET(f1.s, a1.view(), LD, n, det1, ierr1);
+        state_space_matrix::MATINV(f1.s, copy.view(), y1.view(), LD, n, ierr3);
+        std::array<double, LD> scale{};
+        std::array<int, LD> perm{};
+        state_space_matrix::MATDET_INV(f2.s, a2.view(), y2.view(), LD, n, det2, ierr2, true,
+                                       Vec1<double>(scale.data(), LD), Vec1<int>(perm.data(), LD));
+        EXPECT_EQ(ierr2, 0);
+        EXPECT_EQ(det2, det1);
+        EXPECT_EQ(f2.s.TSS, f1.s.TSS);
+        for (int i = 1; i <= LD; ++i)
+            for (int j = 1; j <= LD; ++j) {
+                EXPECT_EQ(y2(i, j), y1(i, j)) << i << "," << j;
+                EXPECT_EQ(a2(i, j), a1(i, j)) << i << "," << j;  // the factors
+            }
+    }
+    // An all-zero row: det kept, IERR 1, and one report per routine that ran; the
+    // inversion leaves the identity and a parity of +1 only when it runs.
+    for (const bool invert : {true, false}) {
+        MatrixSession f;
+        f.s.TSS = 42.0;
+        Array2<double> a = zero_row_matrix();
+        Array2<double> y(4, 4, 5.0);
+        double det = 7.5;
+        int ierr = -1;
+        std::array<double, 4> scale{};
+        std::array<int, 4> perm{};
+        state_space_matrix::MATDET_INV(f.s, a.view(), y.view(), 4, 4, det, ierr, invert,
+                                       Vec1<double>(scale.data(), 4), Vec1<int>(perm.data(), 4));
+        EXPECT_EQ(det, 7.5);
+        EXPECT_EQ(ierr, 1);
+        const auto recs = f.results();
+        if (invert) {
+            ASSERT_EQ(recs.size(), 18u);
+            expect_singular_report({recs.begin(), recs.begin() + 9}, zero_row_matrix());
+            expect_singular_report({recs.begin() + 9, recs.end()}, zero_row_matrix());
+            EXPECT_EQ(f.s.TSS, 1.0);
+            for (int i = 1; i <= 4; ++i)
+                for (int j = 1; j <= 4; ++j) EXPECT_EQ(y(i, j), i == j ? 1.0 : 0.0);
+        } else {
+            expect_singular_report(recs, zero_row_matrix());
+            EXPECT_EQ(f.s.TSS, 42.0);
+            EXPECT_EQ(y(1, 1), 5.0);
+        }
     }
 }
 
