@@ -200,46 +200,66 @@ bool plain_real_text(std::string_view s, char (&buf)[64], std::size_t& n) {
 
 // Values whose decimal digits, as an integer m, and power of ten e satisfy m <= 2^53 and
 // |e| <= 22 are m * 10^e or m / 10^-e with both operands exact: one IEEE operation,
-// hence correctly rounded, the value from_chars gives. nullopt for any other text (then
-// the general path reads it). Most data values are of this kind.
-std::optional<double> exact_short_real(std::string_view s) {
+// hence correctly rounded, the value from_chars gives. Most data values are of this kind.
+// Reads such a number from p on and gives where it ends, stopping at the first character
+// that cannot continue it; nullptr when the text there is no such number (then the
+// general path reads it).
+// Appends the run of digits from p to m (m wraps for runs too long to matter, which the
+// caller refuses by their count).
+void take_digits(const char*& p, const char* const end, std::uint64_t& m) {
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d > 9) break;
+        m = m * 10 + d;
+    }
+}
+
+const char* scan_short_real(const char* p, const char* const end, double& out) {
     static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = s.data();
-    const char* const end = p + s.size();
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     // At most 19 digits in all, so that m cannot overflow; longer texts go the general way.
     std::uint64_t m = 0;
     const char* const int_start = p;
-    while (p != end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    take_digits(p, end, m);
     const long int_digits = p - int_start;
     long scale = 0;  // digits after the point
     if (p != end && *p == '.') {
         const char* const frac_start = ++p;
-        while (p != end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        take_digits(p, end, m);
         scale = p - frac_start;
     }
-    if (int_digits + scale == 0 || int_digits + scale > 19) return std::nullopt;
+    if (int_digits + scale == 0 || int_digits + scale > 19) return nullptr;
     int e = 0;
     if (p != end) {
         const char c = lower(*p);
-        if (c != 'e' && c != 'd' && c != 'q') return std::nullopt;
-        ++p;
-        const bool exp_negative = p != end && *p == '-';
-        if (p != end && (*p == '-' || *p == '+')) ++p;
-        if (p == end) return std::nullopt;
-        for (; p != end; ++p) {
-            if (!is_digit(*p) || e > 1000) return std::nullopt;
-            e = e * 10 + (*p - '0');
+        if (c == 'e' || c == 'd' || c == 'q') {
+            ++p;
+            const bool exp_negative = p != end && *p == '-';
+            if (p != end && (*p == '-' || *p == '+')) ++p;
+            if (p == end || !is_digit(*p)) return nullptr;
+            for (; p != end && is_digit(*p); ++p) {
+                if (e > 1000) return nullptr;
+                e = e * 10 + (*p - '0');
+            }
+            if (exp_negative) e = -e;
         }
-        if (exp_negative) e = -e;
     }
     e -= static_cast<int>(scale);
-    if (m > (std::uint64_t{1} << 53) || e < -22 || e > 22) return std::nullopt;
+    if (m > (std::uint64_t{1} << 53) || e < -22 || e > 22) return nullptr;
     double v = static_cast<double>(m);
     v = e < 0 ? v / POWERS[-e] : v * POWERS[e];
-    return negative ? -v : v;
+    out = negative ? -v : v;
+    return p;
+}
+
+// The whole of s as such a number; nullopt for any other text.
+std::optional<double> exact_short_real(std::string_view s) {
+    double v = 0;
+    const char* const end = s.data() + s.size();
+    if (scan_short_real(s.data(), end, v) != end) return std::nullopt;
+    return v;
 }
 
 // Reads a real of type T; a value beyond T's range becomes an infinity, one below its
@@ -315,7 +335,7 @@ bool is_separator_char(char c) { return is_blank_char(c) || c == ',' || c == '/'
 // starts on a fresh record and drops what it leaves of its last one.
 class ItemScanner {
 public:
-    explicit ItemScanner(FreeReader::Source& next) : next_(next) {}
+    ItemScanner(FreeReader::FillSource& next, std::string& record) : next_(next), rec_(record) { rec_.clear(); }
 
     Item next() {
         if (repeats_left_ > 0) {
@@ -336,11 +356,32 @@ public:
         return value();
     }
 
+    // A value for a double target read in the one pass that finds its end, when it is
+    // a number of the common kind (see scan_short_real) standing between separators.
+    // False, having passed over nothing but blanks, when next() must take the item.
+    bool next_short_real(double& out) {
+        if (repeats_left_ > 0 || !skip_blanks()) return false;
+        const char c = rec_[pos_];
+        if (c == ',' || c == '/') return false;
+        const char* const rec = rec_.data();
+        const char* const end = rec + rec_.size();
+        double v = 0;
+        const char* const stop = scan_short_real(rec + pos_, end, v);
+        if (!stop || (stop != end && !is_separator_char(*stop))) return false;
+        pos_ = static_cast<std::size_t>(stop - rec);
+        after_value_ = true;
+        out = v;
+        return true;
+    }
+
 private:
     bool fetch() {
-        auto r = next_();
-        if (!r) return false;
-        rec_ = std::move(*r);
+        if (ended_) return false;  // the source is not asked again after its end
+        if (!next_(rec_)) {
+            rec_.clear();
+            ended_ = true;
+            return false;
+        }
         if (!rec_.empty() && rec_.back() == '\r') rec_.pop_back();
         pos_ = 0;
         return true;
@@ -407,25 +448,35 @@ private:
         return {Item::Kind::value, s, true};
     }
 
-    FreeReader::Source& next_;
-    std::string rec_;
+    FreeReader::FillSource& next_;
+    std::string& rec_;  // the reader's record buffer, so that its storage is kept
     std::string quoted_;  // the text of the last quoted value
     std::size_t pos_ = 0;
     bool after_value_ = false;
+    bool ended_ = false;
     long repeats_left_ = 0;
     Item repeated_{Item::Kind::null};
 };
 
 }  // namespace
 
+FreeReader::FreeReader(Source next_record)
+    : next_([source = std::move(next_record)](std::string& record) {
+          auto r = source();
+          if (!r) return false;
+          record = std::move(*r);
+          return true;
+      }) {}
+
 ReadStatus FreeReader::read(std::initializer_list<FreeTarget> targets) {
     return read(std::vector<FreeTarget>(targets));
 }
 
 ReadStatus FreeReader::read(const std::vector<FreeTarget>& targets) {
-    if (targets.empty()) return next_() ? ReadStatus::ok : ReadStatus::eof;  // skips a record
-    ItemScanner scan(next_);
+    if (targets.empty()) return next_(record_) ? ReadStatus::ok : ReadStatus::eof;  // skips a record
+    ItemScanner scan(next_, record_);
     for (const FreeTarget& t : targets) {
+        if (double* d = t.real64(); d && scan.next_short_real(*d)) continue;
         const Item item = scan.next();
         switch (item.kind) {
             case Item::Kind::eof: return ReadStatus::eof;

@@ -65,6 +65,8 @@ public:
 
     enum class Kind { integer, real64, real32, text };
     Kind kind() const { return kind_; }
+    // The double this target stores into, or nullptr for another kind.
+    double* real64() const { return kind_ == Kind::real64 ? static_cast<double*>(p_) : nullptr; }
     // Stores a value already checked to fit this target; false when the text does not
     // read as this target's type (numeric targets only).
     bool store(std::string_view value) const;
@@ -88,13 +90,19 @@ private:
 class FreeReader {
 public:
     using Source = std::function<std::optional<std::string>()>;  // next record, or none
-    explicit FreeReader(Source next_record) : next_(std::move(next_record)) {}
+    // Puts the next record into its argument; false when there is none. The reader hands
+    // it the same string each time, so a source that reuses its storage allocates nothing
+    // per record.
+    using FillSource = std::function<bool(std::string&)>;
+    explicit FreeReader(Source next_record);
+    explicit FreeReader(FillSource next_record) : next_(std::move(next_record)) {}
 
     ReadStatus read(std::initializer_list<FreeTarget> targets);
     ReadStatus read(const std::vector<FreeTarget>& targets);
 
 private:
-    Source next_;
+    FillSource next_;
+    std::string record_;  // the record being read
 };
 
 // A reader over the lines of a stream (LF or CR LF).

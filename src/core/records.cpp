@@ -138,8 +138,14 @@ bool RecordFile::fill_block() {
 }
 
 std::optional<std::string> RecordFile::read_record() {
-    if (!f_ || too_long_) return std::nullopt;
     std::string line;
+    if (!read_record(line)) return std::nullopt;
+    return line;
+}
+
+bool RecordFile::read_record(std::string& line) {
+    line.clear();
+    if (!f_ || too_long_) return false;
     bool any = false;
     for (;;) {
         if (block_pos_ == block_end_ && !fill_block()) break;
@@ -151,20 +157,20 @@ std::optional<std::string> RecordFile::read_record() {
         // The CR of a CR LF end may stand one past the bound.
         if (line.size() + n > max_length_ + 1) {
             too_long_ = true;
-            return std::nullopt;
+            return false;
         }
         line.append(start, n);
         block_pos_ += n + (end ? 1 : 0);
         if (end) break;
     }
-    if (!any) return std::nullopt;
+    if (!any) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > max_length_) {
         too_long_ = true;
-        return std::nullopt;
+        return false;
     }
     ++records_read_;
-    return line;
+    return true;
 }
 
 void RecordFile::rewind() {

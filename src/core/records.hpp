@@ -56,6 +56,8 @@ public:
     // Next record without its line end; nullopt at end of file, and also at a record
     // longer than the bound, which too_long() then reports (nothing more is read).
     std::optional<std::string> read_record();
+    // The same into `line`, whose storage is reused; false where the above gives nullopt.
+    bool read_record(std::string& line);
     bool too_long() const { return too_long_; }
     // Records returned by read_record since opening or rewinding.
     long records_read() const { return records_read_; }

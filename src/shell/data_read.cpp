@@ -61,7 +61,7 @@ ReadStatus read_observation(FreeReader& in, NewSeries& series, int count, long t
 }
 
 FreeReader reader_over(RecordFile& f) {
-    return FreeReader([&f] { return f.read_record(); });
+    return FreeReader(FreeReader::FillSource([&f](std::string& record) { return f.read_record(record); }));
 }
 
 // The sample after a window has been read: NS may lie before observation 1.

@@ -358,13 +358,25 @@ TEST(FreeFormatRead, OneReadSpansRecordsAndTheNextStartsOnANewOne) {
     EXPECT_EQ(r.read({a}), ReadStatus::eof);
 }
 
+// One read of three targets of type T, each -1 before it, over each row's records.
+template <class T>
+struct ThreeTargetsRow {
+    std::vector<std::string> records;
+    ReadStatus status;
+    std::vector<T> values;
+};
+
+template <class T>
+void expect_three_target_reads(const std::vector<ThreeTargetsRow<T>>& rows) {
+    for (const auto& r : rows) {
+        std::vector<T> v(3, T(-1));
+        EXPECT_EQ(free_reader(r.records).read({v[0], v[1], v[2]}), r.status) << r.records[0];
+        EXPECT_EQ(v, r.values) << r.records[0];
+    }
+}
+
 TEST(FreeFormatRead, NullsSlashesAndTheEndOfTheRecords) {
-    struct Row {
-        std::vector<std::string> records;
-        ReadStatus status;
-        std::vector<int> values;  // three targets, each -1 before the read
-    };
-    const Row rows[] = {
+    expect_three_target_reads<int>({
         {{"1,,3"}, ReadStatus::ok, {1, -1, 3}},
         {{"1 , , 3"}, ReadStatus::ok, {1, -1, 3}},
         {{",2,3"}, ReadStatus::ok, {-1, 2, 3}},
@@ -380,12 +392,28 @@ TEST(FreeFormatRead, NullsSlashesAndTheEndOfTheRecords) {
         {{"1 2"}, ReadStatus::eof, {1, 2, -1}},
         {{"1 x 3"}, ReadStatus::error, {1, -1, -1}},
         {{"", "  ", "\t7 8 9"}, ReadStatus::ok, {7, 8, 9}},
-    };
-    for (const Row& r : rows) {
-        std::vector<int> v(3, -1);
-        EXPECT_EQ(free_reader(r.records).read({v[0], v[1], v[2]}), r.status) << r.records[0];
-        EXPECT_EQ(v, r.values) << r.records[0];
-    }
+    });
+}
+
+TEST(FreeFormatRead, DoubleTargetsFollowTheSameSeparatorRules) {
+    // Plain numbers for double targets are read in the pass that finds their end; what
+    // stands after them still decides, as for any other item.
+    expect_three_target_reads<double>({
+        {{"1.5,,3.25"}, ReadStatus::ok, {1.5, -1, 3.25}},
+        {{"1.5 ,	, 3e1"}, ReadStatus::ok, {1.5, -1, 30}},
+        {{",2.5,3"}, ReadStatus::ok, {-1, 2.5, 3}},
+        {{"1.5,", "2.5,", "3.5"}, ReadStatus::ok, {1.5, 2.5, 3.5}},
+        {{"0.5 2.5/", "3"}, ReadStatus::ok, {0.5, 2.5, -1}},
+        {{"0.5/2.5 3"}, ReadStatus::ok, {0.5, -1, -1}},
+        {{"2*0.5 6"}, ReadStatus::ok, {0.5, 0.5, 6}},
+        {{"2*,6"}, ReadStatus::ok, {-1, -1, 6}},
+        {{"-1.25D2\t+4.5q-1 7."}, ReadStatus::ok, {-125, 0.45, 7}},
+        {{"1.5 2.5"}, ReadStatus::eof, {1.5, 2.5, -1}},
+        {{"1.5 2.5x 3"}, ReadStatus::error, {1.5, -1, -1}},
+        {{"1.5 2.5'a' 3"}, ReadStatus::error, {1.5, -1, -1}},
+        {{"1.5 2.5e+ 3"}, ReadStatus::error, {1.5, -1, -1}},
+        {{"1.5 12345678901234567890 3"}, ReadStatus::ok, {1.5, 12345678901234567890.0, 3}},
+    });
 }
 
 TEST(FreeFormatRead, AnEmptyReadSkipsOneRecord) {
