@@ -317,7 +317,8 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
 }
 
 // A set-up of the Nile model as files: Q and W given, nothing maximized unless `free_q`.
-void put_nile_model(KalFixture& f, double q, bool free_q, const std::string& dates = " 187101, 197001") {
+void put_nile_model(KalFixture& f, double q, bool free_q, const std::string& dates = " 187101, 197001",
+                    double w = 1.0) {
     f.put("SET.KAL", dates + "\n 1 1 0\nNILE\n 0\n");
     f.put("Z.KAL", " 1.0\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
     f.put("D.KAL", " \n   0   PARAMETERS TO BE MAXIMIZED\n");
@@ -326,7 +327,8 @@ void put_nile_model(KalFixture& f, double q, bool free_q, const std::string& dat
     char qtext[64];
     std::snprintf(qtext, sizeof qtext, " %.17g\n", q);
     f.put("Q.KAL", std::string(qtext) + (free_q ? "   1   PARAMETERS TO BE MAXIMIZED\n 1 1\n" : "   0   PARAMETERS TO BE MAXIMIZED\n"));
-    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
+    std::snprintf(qtext, sizeof qtext, " %.17g\n", w);
+    f.put("W.KAL", std::string(qtext) + "   0   PARAMETERS TO BE MAXIMIZED\n");
     f.put("X.KAL", "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
 }
 
@@ -400,6 +402,25 @@ TEST(KalmanFilter, PenaltiesAndTheirPeriods) {
         EXPECT_EQ(pass.F, KAL_PENALTY);
         EXPECT_EQ(f.out.str().find(kal_penalty_text(c.penalty)), std::string::npos);  // silent: no window
     }
+}
+
+// Without noise the first update leaves P = 0, so every later F is all zero: before
+// t0 both the determinant and the inversion report it (det F kept, F^-1 the identity),
+// at t0 the determinant's report ends the pass.
+TEST(KalmanFilter, AZeroInnovationCovarianceIsReportedOncePerRoutine) {
+    KalFixture f;
+    load_nile(f);
+    put_nile_model(f, 0.0, false, " 187101, 197001", 0.0);
+    prepare(f);
+    f.s.PASS_MODE() = 0;
+    Array1<double> P(40, 0.0);
+    const KalPass pass = kalman_pass(f.s, P.view());
+    EXPECT_EQ(pass.penalty, KalPenalty::det_failed);
+    EXPECT_EQ(pass.period, 6);
+    EXPECT_EQ(f.st().detF, KAL_PRIOR_VAR);  // the first period's
+    ASSERT_TRUE(f.s.results.is_open());
+    f.s.results.flush();
+    EXPECT_EQ(testing::count_of(testing::slurp(f.s.results.path()), " SINGULAR MATRIX"), 2 * 4 + 1);
 }
 
 TEST(KalmanSmoother, APassThatEndedEarlyIsNotSmoothed) {
