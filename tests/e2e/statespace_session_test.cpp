@@ -11,13 +11,10 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
-using testing::without_cr;
+using namespace velta::testing;
 
 TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
-    const std::string script = "\n4\n195901\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/regression/macro.dat\n"
+    const std::string script = start_with_macro() +
                                "40\n"
                                "2\n"                       // create the files with the dialogs
                                "1\n1\n0\n"                 // N, M, Q
@@ -41,7 +38,7 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
         EXPECT_EQ(slurp(r.work_dir / name), slurp(golden / name)) << name;
     EXPECT_TRUE(fs::exists(r.work_dir / "TEMPREG.1"));
     EXPECT_TRUE(fs::exists(r.work_dir / "TEMPREG.2"));
-    EXPECT_NE(without_cr(slurp(r.dir / "velta.out"))
+    EXPECT_NE(r.output_file()
                   .find(" GENERAL KALMAN FILTER\n"
                         " DATA PERIOD FOR ESTIMATION IS 196001 TO 200804\n"
                         " THE MEASURED VARIABLES ARE (Y VECTOR) \n"
@@ -49,7 +46,7 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
                         " THERE MAY BE A FIRST ORDER GARCH PROCESS\n"),
               std::string::npos);
     // Back at the main menu after the visit; the second visit is cancelled at once.
-    EXPECT_EQ(testing::count_of(r.out, "--- dialog \"DO YOU HAVE THE NECESSARY FILES SET UP IN "), 2);
+    EXPECT_EQ(count_of(r.out, "--- dialog \"DO YOU HAVE THE NECESSARY FILES SET UP IN "), 2);
     EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
 }
 
@@ -62,7 +59,7 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
     for (const auto& e : fs::directory_iterator(fs::path(VELTA_TEST_DIR) / "fixtures/statespace/nile"))
         fs::copy_file(e.path(), work / e.path().filename());
     std::ofstream(work / "SET.KAL", std::ios::trunc) << " 1, 100\n 1 1 1\nNILE\n 0\n";
-    const std::string script = "\n100\n1\n20\n3\n" + std::string(VELTA_TEST_DIR) + "/fixtures/tvp/nile.dat\n"
+    const std::string script = start_with_nile() +
                                "40\n"
                                "1\n"          // the files are set up
                                "1\nLEVEL\n"   // save the filtered state as LEVEL
@@ -72,8 +69,8 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
                                "quit\n";
     auto r = run_velta(dir, script);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
-    EXPECT_EQ(testing::first_missing_in_order(
+    const std::string out = r.output_file();
+    EXPECT_EQ(first_missing_in_order(
                   out, {" MATRICIES BEFORE THE OPTIMIZATION ", "****    RESULTS    ****", "Q. 1x 1",
                         "LOG LIKELIHOOD FUNCTION  =         -520.198558", " MATRICIES AFTER  THE OPTIMIZATION ",
                         "  MATRIX OF ERROR TERMS", "RESIDUAL ANALYSIS FOR RESIDUAL    1",
@@ -81,8 +78,8 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
                         "RESIDUAL ANALYSIS FOR SMOOTHED RESIDUAL    1"}),
               "")
         << out;
-    EXPECT_EQ(testing::count_of(r.out, "=== window \"ONE-STEP-AHEAD ERRORS OF NILE\" ==="), 1);
-    EXPECT_EQ(testing::count_of(r.out, "=== window \"SMOOTHING RESULTS\" ==="), 1);
+    EXPECT_EQ(count_of(r.out, "=== window \"ONE-STEP-AHEAD ERRORS OF NILE\" ==="), 1);
+    EXPECT_EQ(count_of(r.out, "=== window \"SMOOTHING RESULTS\" ==="), 1);
     EXPECT_EQ(r.out.find("OOOOOOPS"), std::string::npos);
     // The work files hold the 100 periods.
     EXPECT_EQ(fs::file_size(work / "TEMPREG.1"), 100u * 240u);

@@ -13,16 +13,7 @@ namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::count_of;
-using testing::fresh_dir;
-using testing::run_velta;
-using testing::slurp;
-using testing::without_cr;
-
-std::string fixture(const std::string& rel) { return std::string(VELTA_TEST_DIR) + "/fixtures/" + rel; }
-
-// Start-up (output file velta.out, undated from 1) and the Nile flows.
-std::string start_with_nile() { return "\n100\n1\n20\n3\n" + fixture("tvp/nile.dat") + "\n"; }
+using namespace velta::testing;
 
 const std::string END_LIST = "END\n\n\n\n";
 
@@ -40,7 +31,7 @@ TEST(TvpSession, NileFromEstimateToForecastWithStoresAndGraphs) {
                                "23\n1\n3\nquit\n";          // the data list
     auto r = run_velta(fresh_dir("e2e-tvp"), script);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    const std::string out = r.output_file();
 
     // The estimate: the log-likelihood at the reference optimum (F = 477.2730163).
     EXPECT_NE(out.find("LOG LIKELIHOOD FUNCTION  =         -477.273016"), std::string::npos);
@@ -57,7 +48,7 @@ TEST(TvpSession, NileFromEstimateToForecastWithStoresAndGraphs) {
     EXPECT_GT(std::stod(covar), 0.0);
     for (int g = 1; g <= 4; ++g) EXPECT_TRUE(fs::exists(r.work_dir / ("graph-" + std::to_string(g) + ".svg"))) << g;
     EXPECT_NE(without_cr(slurp(r.work_dir / "DUMP1")).find("OUT OF SAMPLE FORECAST"), std::string::npos);
-    EXPECT_NE(without_cr(slurp(r.work_dir / "temp.tmp")).find("FORECAST PROCEDURE"), std::string::npos);
+    EXPECT_NE(r.results_file().find("FORECAST PROCEDURE"), std::string::npos);
 
     // The stored columns: missing where the pass computed nothing (the prior period,
     // residuals before the first likelihood period).
@@ -70,14 +61,14 @@ TEST(TvpSession, NileFromEstimateToForecastWithStoresAndGraphs) {
 }
 
 TEST(TvpSession, RegressionWithATrendAndALaggedFixedRegressor) {
-    const std::string script = "\n4\n195901\n20\n3\n" + fixture("regression/macro.dat") + "\n" +
+    const std::string script = start_with_macro() +
                                "34\n195902\n200903\n"
                                "1\n1\nINFL\n"  // stochastic constant with a trend
                                + END_LIST + "ADD\nTBILRATE(-1)\n\n\n" + END_LIST +
                                "2\n8\n2\n2\n2\n2\nquit\n";
     auto r = run_velta(fresh_dir("e2e-tvp"), script);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string out = without_cr(slurp(r.dir / "velta.out"));
+    const std::string out = r.output_file();
     EXPECT_NE(out.find("NUMBER OF RHS VARIABLES=   2"), std::string::npos);
     EXPECT_NE(out.find("SAMPLE 195902 TO200903 USED FOR ESTIMATION"), std::string::npos);
     EXPECT_NE(out.find("                    TREND"), std::string::npos);
@@ -90,7 +81,7 @@ TEST(TvpSession, RegressionWithATrendAndALaggedFixedRegressor) {
 TEST(TvpSession, CancelAtTheFirstQuestionGivesNoReport) {
     auto r = run_velta(fresh_dir("e2e-tvp"), start_with_nile() + "34\n1\n100\n!cancel\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(without_cr(slurp(r.dir / "velta.out")).find("STOCHASTIC REGRESSION"), std::string::npos);
+    EXPECT_EQ(r.output_file().find("STOCHASTIC REGRESSION"), std::string::npos);
 }
 
 }  // namespace
