@@ -1,7 +1,7 @@
 // Scripted sessions of the list dialogs: what a typed line holds is used or refused with
 // a message, never silently changed. A lag in a list that takes none refuses the line,
 // which comes back as typed; names past the eighth are named as not taken; the dependent
-// is never its own regressor; a singular Johansen specification returns to its lists.
+// is never its own regressor; a singular Johansen model returns to its lists.
 #include <gtest/gtest.h>
 
 #include <string>
