@@ -3,7 +3,10 @@
 // hand-written set-up files estimated, its states saved and its errors stored.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "../support/run_velta.hpp"
 
@@ -50,6 +53,48 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
     EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
 }
 
+// A value of the Nile model at the likelihood optimum from the statsmodels reference:
+// kind "v" (innovation), "a" (filtered state) or "as" (smoothed state) of period t.
+double nile_reference(const std::string& kind, int t) {
+    std::ifstream in(fs::path(VELTA_TEST_DIR) / "reference/statespace_statsmodels.txt");
+    bool nile = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::string k, name;
+        ls >> k;
+        if (k == "model") {
+            ls >> name;
+            nile = name == "nile";
+            continue;
+        }
+        int period = 0, i = 0;
+        double x = 0.0;
+        if (nile && k == kind && ls >> period >> i >> x && period == t) return x;
+    }
+    ADD_FAILURE() << "no " << kind << " for period " << t << " in the reference";
+    return NAN;
+}
+
+// The rows of the data listing in the output file, one vector of column values a period.
+std::vector<std::vector<double>> listed_rows(const std::string& out) {
+    std::vector<std::vector<double>> rows;
+    const std::size_t at = out.find("D A T A   L I S T");
+    if (at == std::string::npos) return rows;
+    std::istringstream in(out.substr(at));
+    std::string line;
+    std::getline(in, line);  // the title
+    while (std::getline(in, line) && line.find_first_not_of(' ') == std::string::npos) {}  // to the names
+    while (std::getline(in, line) && line.find_first_not_of(' ') == std::string::npos) {}  // to the first row
+    do {
+        std::istringstream ls(line);
+        std::vector<double> row;
+        for (double x; ls >> x;) row.push_back(x);
+        if (row.empty()) break;
+        rows.push_back(row);
+    } while (std::getline(in, line));
+    return rows;
+}
+
 TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
     // The Nile flow read as a sequential file (undated, observations 1..100); the
     // local-level set-up files written by hand into the work directory beforehand.
@@ -66,6 +111,7 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
                                "1\n"          // store the one-step-ahead errors
                                "1\nSLEVEL\n"  // save the smoothed state as SLEVEL
                                "1\n"          // store the smoothed errors
+                               "23\n1\n"      // list the stored columns
                                "quit\n";
     auto r = run_velta(dir, script);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
@@ -84,6 +130,35 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
     // The work files hold the 100 periods.
     EXPECT_EQ(fs::file_size(work / "TEMPREG.1"), 100u * 240u);
     EXPECT_EQ(fs::file_size(work / "TEMPREG.2"), 100u * 7200u);
+
+    // The stored columns as the data listing prints them (six significant digits):
+    // NILE, LEVEL, RESID1, SLEVEL, SMRES1. The filter counts periods 6..100, the
+    // smoother reports from period 4; earlier periods hold the missing value.
+    EXPECT_NE(out.find("    NILE           LEVEL          RESID1         SLEVEL         SMRES1      \n"),
+              std::string::npos);
+    const auto rows = listed_rows(out);
+    ASSERT_EQ(rows.size(), 100u) << out;
+    const auto near = [](double got, double want) { return std::abs(got - want) <= 1e-5 * std::abs(want) + 1e-9; };
+    const double missing = 0.9e31;
+    for (int t = 1; t <= 5; ++t) {
+        const auto& row = rows[static_cast<std::size_t>(t - 1)];
+        ASSERT_EQ(row.size(), 5u) << t;
+        EXPECT_EQ(row[1], missing) << t;
+        EXPECT_EQ(row[2], missing) << t;
+        EXPECT_EQ(row[3] == missing, t <= 3) << t;
+        EXPECT_EQ(row[4] == missing, t <= 3) << t;
+    }
+    for (int t : {4, 6, 50, 100}) {
+        const auto& row = rows[static_cast<std::size_t>(t - 1)];
+        ASSERT_EQ(row.size(), 5u) << t;
+        if (t >= 6) {
+            EXPECT_PRED2(near, row[1], nile_reference("a", t)) << t;
+            EXPECT_PRED2(near, row[2], nile_reference("v", t)) << t;
+        }
+        EXPECT_PRED2(near, row[3], nile_reference("as", t)) << t;
+        // the smoothed error is the flow less its smoothed level
+        EXPECT_PRED2(near, row[4], row[0] - nile_reference("as", t)) << t;
+    }
 }
 
 }  // namespace
