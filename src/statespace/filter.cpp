@@ -75,13 +75,8 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
     for (int j = 0; j < M; ++j)
         for (int i = 0; i < M; ++i) w.P[static_cast<std::size_t>(i + j * KAL_LDS)] = i == j ? KAL_PRIOR_VAR : 0.0;
 
-    int k = 1;
-    LOAD_KAL_MATRIX(s, KalFile::D, st.D.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::T, st.T.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::R, st.R.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::Q, st.Q.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::W, st.W.view(), P, k);
-    const int k_after_w = k;
+    const int k_after_w = load_constant_kal_matrices(s, P);
+    int k = k_after_w;
     int x_switch = 1;
 
     const double* T = st.T.data();

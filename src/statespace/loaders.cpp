@@ -102,4 +102,15 @@ void LOAD_KAL_VAR_MATRIX(Session& s, Mat1<double> X, Vec1<const double> P, int t
     apply_variables(s, copy, X, t);
 }
 
+int load_constant_kal_matrices(Session& s, Vec1<const double> P) {
+    KalmanState& st = kalman_state(s);
+    int k = 1;
+    LOAD_KAL_MATRIX(s, KalFile::D, st.D.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::T, st.T.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::R, st.R.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::Q, st.Q.view(), P, k);
+    LOAD_KAL_MATRIX(s, KalFile::W, st.W.view(), P, k);
+    return k;
+}
+
 }  // namespace velta

@@ -25,6 +25,10 @@ void LOAD_Y_VECTOR(Session& s, Mat1<double> Y, int N, int t, int j);
 // kept; each call sets the kept positions to P(k), P(k+1), ..., advancing k.
 void LOAD_KAL_MATRIX(Session& s, KalFile f, Mat1<double> MAT, Vec1<const double> P, int& k);
 
+// D, T, R, Q and W of the module's state, in parameter order from k = 1; returns k
+// after W, where every period's loads of Z and X start.
+int load_constant_kal_matrices(Session& s, Vec1<const double> P);
+
 // Z for period t (switch: KAL_FIRST_READ entry 1). As LOAD_KAL_MATRIX, then each element
 // set as a variable takes DATA_X(its column, t).
 void LOAD_KAL_VAR_MATRIX(Session& s, Mat1<double> Z, Vec1<const double> P, int t, int& k);

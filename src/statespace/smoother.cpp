@@ -87,13 +87,8 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
     report(s, "");
     report(s, " PERIOD  STATE VARIABLES ");
 
-    int k = 1;
-    LOAD_KAL_MATRIX(s, KalFile::D, st.D.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::T, st.T.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::R, st.R.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::Q, st.Q.view(), P, k);
-    LOAD_KAL_MATRIX(s, KalFile::W, st.W.view(), P, k);
-    const int k_after_w = k;
+    const int k_after_w = load_constant_kal_matrices(s, P);
+    int k = k_after_w;
     int x_switch = 1;
 
     Square T{}, Q{}, Pf{}, Ps{}, Pstar{}, Pinv{}, C{}, J{}, work{}, diff{};
