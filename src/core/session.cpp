@@ -1,6 +1,13 @@
 #include "core/session.hpp"
 
+#include <atomic>
+
 namespace velta {
+
+std::size_t Session::next_state_index() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Session::initialise_data_set() {
     SWEPT_MOM.fill(0.0);

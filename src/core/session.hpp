@@ -3,10 +3,9 @@
 // likelihood models reuse under other names is one cell with named accessors.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <vector>
 
 #include "core/array.hpp"
 #include "core/fixed_text.hpp"
@@ -102,12 +101,16 @@ struct Session : RegressionBlock {
     int& STOCH_TREND() { return REG_VAR_SAVE(80); }
 
     // Long-lived state of a module (the matrix store, a model's arrays), created on first
-    // use and kept for the run. T must be default-constructible.
+    // use and kept for the run. T must be default-constructible. Each module type has a
+    // slot numbered on its first use in the process: the filters look their state up
+    // several times a period, so finding it is an index, not a search.
     template <class T>
     T& state() {
-        auto& slot = modules_[std::type_index(typeid(T))];
+        static const std::size_t index = next_state_index();
+        if (modules_.size() <= index) modules_.resize(index + 1);
+        auto& slot = modules_[index];
         if (!slot) slot = std::make_shared<T>();
-        return *std::static_pointer_cast<T>(slot);
+        return *static_cast<T*>(slot.get());
     }
 
     // Sets the data set to its start-up contents: every cell missing, column 80 the
@@ -115,7 +118,8 @@ struct Session : RegressionBlock {
     void initialise_data_set();
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> modules_;
+    static std::size_t next_state_index();
+    std::vector<std::shared_ptr<void>> modules_;
 };
 
 inline bool is_missing(double v) { return v > MISSING_LIMIT; }
