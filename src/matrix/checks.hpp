@@ -40,4 +40,8 @@ Vec1<T> head(std::string_view routine, Vec1<T> v, long n) {
 // is not lost.
 void write_singular_report(Session& s, Mat1<const double> a);
 
+// LU_BACKSUB's substitution without its checks: a (n x n) and b (n entries) already
+// checked, perm as a successful LU_DECOMP left it.
+void lu_backsub(Mat1<const double> a, int n, Vec1<const int> perm, Vec1<double> b);
+
 }  // namespace velta::matrix_detail

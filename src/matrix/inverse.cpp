@@ -22,8 +22,9 @@ double lu_determinant(Mat1<const double> A, int n, double parity) {
 }
 
 // Y := the inverse from A's factors, or what the policy leaves when there are none; TSS
-// receives the parity when the policy asks for it (+1 without factors).
-void fill_inverse(Session& s, const MatrixPolicy& p, Mat1<const double> A, Mat1<double> Y, int ld,
+// receives the parity when the policy asks for it (+1 without factors). A and Y are the
+// checked n x n blocks and perm is LU_DECOMP's, so the substitution needs no checks.
+void fill_inverse(Session& s, const MatrixPolicy& p, Mat1<const double> A, Mat1<double> Y,
                   int n, Vec1<const int> perm, bool factored, double parity) {
     for (int j = 1; j <= n; ++j) {
         for (int i = 1; i <= n; ++i) Y(i, j) = 0.0;
@@ -31,7 +32,7 @@ void fill_inverse(Session& s, const MatrixPolicy& p, Mat1<const double> A, Mat1<
     }
     if (p.parity_to_tss) s.TSS = factored ? parity : 1.0;
     if (factored) {
-        for (int j = 1; j <= n; ++j) LU_BACKSUB(s, A, n, ld, perm, Y.col(j));
+        for (int j = 1; j <= n; ++j) matrix_detail::lu_backsub(A, n, perm, Y.col(j));
     } else if (p.no_inverse == NoInverse::not_a_number) {
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) Y(i, j) = std::numeric_limits<double>::quiet_NaN();
@@ -44,7 +45,7 @@ bool invert(Session& s, const MatrixPolicy& p, Mat1<double> A, Mat1<double> Y, i
         for (int i = 1; i <= n; ++i) W(i, j) = A(i, j);
     double parity = 0.0;
     const bool factored = LU_DECOMP(s, p, A, n, ld, perm, parity, scale);
-    fill_inverse(s, p, A, Y, ld, n, perm, factored, parity);
+    fill_inverse(s, p, A, Y, n, perm, factored, parity);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) A(i, j) = W(i, j);
     return factored;
@@ -101,7 +102,7 @@ bool MATDET_INV(Session& s, const MatrixPolicy& p, Mat1<double> A_arr, Mat1<doub
     if (!factored && !invert_without_factors) return false;
     // Without factors A is as passed: the inversion's own report repeats the first.
     if (!factored && p.zero_row != ZeroRowAction::silent) matrix_detail::write_singular_report(s, A);
-    fill_inverse(s, p, A, Y, ld, n, perm, factored, parity);
+    fill_inverse(s, p, A, Y, n, perm, factored, parity);
     return factored;
 }
 

@@ -87,7 +87,12 @@ void LU_BACKSUB(Session&, Mat1<const double> a_arr, int n, int ld, Vec1<const in
     Vec1<double> b = matrix_detail::head("LU_BACKSUB", b_arr, n);
     for (int i = 1; i <= n; ++i)
         if (perm(i) < 1 || perm(i) > n) matrix_detail::bad_size("LU_BACKSUB");
+    matrix_detail::lu_backsub(a, n, perm, b);
+}
 
+namespace matrix_detail {
+
+void lu_backsub(Mat1<const double> a, int n, Vec1<const int> perm, Vec1<double> b) {
     int first = 0;  // first row with a nonzero (non-NaN) sum; rows before it are zero
     for (int i = 1; i <= n; ++i) {
         const int row = perm(i);
@@ -106,5 +111,7 @@ void LU_BACKSUB(Session&, Mat1<const double> a_arr, int n, int ld, Vec1<const in
         b(i) = sum / a(i, i);
     }
 }
+
+}  // namespace matrix_detail
 
 }  // namespace velta
