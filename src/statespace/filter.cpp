@@ -1,13 +1,23 @@
 // One pass allocates nothing per period: the work arrays are sized to the limits and
-// only their leading blocks are touched. P stays symmetric, so its products are formed
-// on and above the diagonal and mirrored, and P Z' is taken as (Z P)'. T is constant
-// within a pass and Z_t within a period, so their exact zeros are dropped from the
-// products (for a finite P and a that changes no result: every dropped term is a zero).
+// only their leading blocks are touched. T is constant within a pass and Z_t within a
+// period, so their exact zeros are dropped from the products (for a finite P and a that
+// changes no result: every dropped term is a zero).
+//
+// The products run down contiguous columns, two doubles at a time: P is symmetric at the
+// start of every period (the update writes it mirrored), so a row of T P or Z P is the
+// combination of P's columns that the row of T or Z names. Each element is still its own
+// sum, adding its terms in the order of the scalar product, so the results are those of
+// the plain element-by-element loops to the last bit (the build keeps
+// -ffp-contract=off). The products are compiled once for each number of pairs a column
+// takes, so a column is held in registers.
 #include "statespace/filter.hpp"
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
+#include "core/abandon.hpp"
 #include "core/edit.hpp"
 #include "matrix/variants.hpp"
 #include "shell/windows.hpp"
@@ -21,24 +31,224 @@ namespace {
 
 constexpr std::string_view MESSAGE_TITLE = "GENERAL KALMAN FILTER";
 
+constexpr std::size_t at(int i, int j, int ld) { return static_cast<std::size_t>(i + j * ld); }
+constexpr std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// The non-zero elements of a matrix by rows: A(i, cols[n]) = vals[n] for n in
+// start[i]..start[i+1]-1, in column order.
+template <int MaxRows, int MaxCols>
+struct RowIndex {
+    std::array<int, MaxRows + 1> start{};
+    std::array<int, MaxRows * MaxCols> cols{};
+    std::array<double, MaxRows * MaxCols> vals{};
+
+    void build(const double* A, int rows, int ncols, int ld) {
+        int nz = 0;
+        for (int i = 0; i < rows; ++i) {
+            start[ix(i)] = nz;
+            for (int l = 0; l < ncols; ++l)
+                if (const double v = A[at(i, l, ld)]; v != 0.0) {
+                    cols[ix(nz)] = l;
+                    vals[ix(nz++)] = v;
+                }
+        }
+        start[ix(rows)] = nz;
+    }
+    // Row i times the vector x.
+    double times(int i, const double* x) const {
+        double sum = 0.0;
+        for (int n = start[ix(i)]; n < start[ix(i) + 1]; ++n) sum += vals[ix(n)] * x[cols[ix(n)]];
+        return sum;
+    }
+};
+
+// Two doubles worked as one (GCC and Clang vector extension): each lane is an ordinary
+// double operation, so a lane computes exactly what the scalar loop would. Loads and
+// stores go through memcpy, at any alignment.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair load(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+// A column of the state side held as C pairs: rows 0..2C-1, the last one a padding row
+// when M is odd. Padding rows of the work arrays start each pass at zero; what the pairs
+// leave in them never reaches a result.
+template <int C>
+struct Column {
+    Pair part[C];
+
+    void clear() {
+        for (int k = 0; k < C; ++k) part[k] = Pair{0.0, 0.0};
+    }
+    // += c times rows 0..2C-1 of the column at x.
+    void add(double c, const double* x) {
+        const Pair cc = {c, c};
+        for (int k = 0; k < C; ++k) part[k] += cc * load(x + 2 * k);
+    }
+    void plus(const double* x) {
+        for (int k = 0; k < C; ++k) part[k] += load(x + 2 * k);
+    }
+    void minus(const Column& x) {
+        for (int k = 0; k < C; ++k) part[k] -= x.part[k];
+    }
+    void put(double* y) const {
+        for (int k = 0; k < C; ++k) store(y + 2 * k, part[k]);
+    }
+};
+
+template <int C>
+[[gnu::always_inline]] inline Column<C> load_column(const double* x) {
+    Column<C> y;
+    for (int k = 0; k < C; ++k) y.part[k] = load(x + 2 * k);
+    return y;
+}
+
+// Row i of A times B, for B whose column l holds B(., l) at B + l ldb: the combination of
+// B's columns that row i names.
+template <int C, class Index>
+[[gnu::always_inline]] inline Column<C> row_times(const Index& A, int i, const double* B, int ldb) {
+    Column<C> y;
+    y.clear();
+    for (int n = A.start[ix(i)]; n < A.start[ix(i) + 1]; ++n) y.add(A.vals[ix(n)], B + at(0, A.cols[ix(n)], ldb));
+    return y;
+}
+
+// sum over l < n of coef[l stride] times column l of B (ld ldb).
+template <int C>
+[[gnu::always_inline]] inline Column<C> combination(const double* coef, int stride, int n, const double* B, int ldb) {
+    Column<C> y;
+    y.clear();
+    for (int l = 0; l < n; ++l) y.add(coef[ix(l * stride)], B + at(0, l, ldb));
+    return y;
+}
+
+// f.template operator()<K>(j) for each column j < M with K = j / 2 + 1: the first K pairs
+// of column j are the fewest that hold its upper triangle.
+template <int K, int C, class F>
+void upper_columns(int M, F&& f) {
+    const int j = 2 * (K - 1);
+    if (j < M) f.template operator()<K>(j);
+    if (j + 1 < M) f.template operator()<K>(j + 1);
+    if constexpr (K < C) upper_columns<K + 1, C>(M, f);
+}
+
 struct Work {
-    std::array<double, KAL_LDS> a{}, ta{}, dx{};
-    std::array<double, KAL_LDO> y{}, v{}, e{};
-    std::array<double, KAL_LDS * KAL_LDS> P{}, TP{};
-    std::array<double, KAL_LDO * KAL_LDS> ZP{};     // N x M, ld KAL_LDO
-    std::array<double, KAL_LDS * KAL_LDO> K{};      // M x N, ld KAL_LDS
+    alignas(16) std::array<double, KAL_LDS> a{}, ta{}, dx{}, col{};
+    std::array<double, KAL_LDO> y{}, v{};
+    std::array<double, KAL_LDS * KAL_LDS> P{};
+    std::array<double, KAL_LDS * KAL_LDS> Q{};      // Q of the pass, its padding row zero
+    std::array<double, KAL_LDS * KAL_LDS> TP{};     // T P, M x M
+    std::array<double, KAL_LDS * KAL_LDS> Prows{};  // P', when the predicted P is not symmetric
+    std::array<double, KAL_LDS * KAL_LDO> ZPt{};    // (Z P)' = P Z', M x N
+    std::array<double, KAL_LDS * KAL_LDO> K{};      // M x N
     std::array<double, KAL_LDO * KAL_LDO> F{}, Fdet{}, Finv{};
     std::array<double, KAL_LDO> scale{};
     std::array<int, KAL_LDO> perm{};
-    // Non-zero elements of Z_t by rows: Z(i, l) for l = zcols[zstart[i]..zstart[i+1]).
-    std::array<int, KAL_LDO + 1> zstart{};
-    std::array<int, KAL_LDO * KAL_LDS> zcols{};
-    std::array<double, KAL_LDO * KAL_LDS> zvals{};
-    // Non-zero elements of T by rows: T(i, l) for l = cols[start[i]..start[i+1]).
-    std::array<int, KAL_LDS + 1> start{};
-    std::array<int, KAL_LDS * KAL_LDS> cols{};
-    std::array<double, KAL_LDS * KAL_LDS> vals{};
+    RowIndex<KAL_LDS, KAL_LDS> T;
+    RowIndex<KAL_LDO, KAL_LDS> Z;
 };
+
+// The state-side products of one period, compiled for each number of pairs C = 1..15
+// (M = 2C - 1 or 2C) so that a column stays in registers.
+struct Products {
+    void (*predict_covariance)(Work&, int M, bool q_symmetric);
+    void (*form_zp)(Work&, int N, int M, bool p_symmetric);
+    void (*update)(Work&, int N, int M);
+};
+
+// The upper triangle of P mirrored into the lower one, in 2 x 2 blocks; with M odd the
+// last column is mirrored element by element, so the padding row is never written.
+void mirror_upper(Work& w, int M) {
+    double* P = w.P.data();
+    int j = 0;
+    for (; j + 1 < M; j += 2) {
+        for (int i = 0; i < j; i += 2) {
+            const Pair c0 = load(P + at(i, j, KAL_LDS)), c1 = load(P + at(i, j + 1, KAL_LDS));
+            store(P + at(j, i, KAL_LDS), Pair{c0[0], c1[0]});
+            store(P + at(j, i + 1, KAL_LDS), Pair{c0[1], c1[1]});
+        }
+        P[at(j + 1, j, KAL_LDS)] = P[at(j, j + 1, KAL_LDS)];
+    }
+    if (j < M)
+        for (int i = 0; i < j; ++i) P[at(j, i, KAL_LDS)] = P[at(i, j, KAL_LDS)];
+}
+
+// P := T P T' + Q with P symmetric on entry. Row i of T P is the combination of P's
+// columns that row i of T names; rows are formed two at a time and moved to TP as 2 x 2
+// transposed blocks. Column j of (T P) T' combines the columns of T P that row j of T
+// names; its upper triangle is kept, with Q added on each side of the mirror.
+template <int C>
+void predict_covariance(Work& w, int M, bool q_symmetric) {
+    int i = 0;
+    for (; i + 1 < M; i += 2) {
+        const Column<C> r0 = row_times<C>(w.T, i, w.P.data(), KAL_LDS);
+        const Column<C> r1 = row_times<C>(w.T, i + 1, w.P.data(), KAL_LDS);
+        for (int k = 0; k < C; ++k) {
+            store(w.TP.data() + at(i, 2 * k, KAL_LDS), Pair{r0.part[k][0], r1.part[k][0]});
+            store(w.TP.data() + at(i, 2 * k + 1, KAL_LDS), Pair{r0.part[k][1], r1.part[k][1]});
+        }
+    }
+    if (i < M) {
+        row_times<C>(w.T, i, w.P.data(), KAL_LDS).put(w.col.data());
+        for (int j = 0; j < M; ++j) w.TP[at(i, j, KAL_LDS)] = w.col[ix(j)];
+    }
+    const double* Q = w.Q.data();
+    upper_columns<1, C>(M, [&]<int K>(int j) {
+        Column<K> c = row_times<K>(w.T, j, w.TP.data(), KAL_LDS);
+        if (q_symmetric) {  // the mirror below sets the rows under the diagonal
+            c.plus(Q + at(0, j, KAL_LDS));
+            c.put(w.P.data() + at(0, j, KAL_LDS));
+            return;
+        }
+        c.put(w.col.data());
+        for (int r = 0; r <= j; ++r) {
+            w.P[at(r, j, KAL_LDS)] = w.col[ix(r)] + Q[at(r, j, KAL_LDS)];
+            w.P[at(j, r, KAL_LDS)] = w.col[ix(r)] + Q[at(j, r, KAL_LDS)];
+        }
+    });
+    if (q_symmetric) mirror_upper(w, M);
+}
+
+// Column i of ZPt := row i of Z P, the columns of P (of P' when P is not symmetric) that
+// row i of Z names.
+template <int C>
+void form_zp(Work& w, int N, int M, bool p_symmetric) {
+    const double* rows = w.P.data();
+    if (!p_symmetric) {
+        for (int j = 0; j < M; ++j)
+            for (int i = 0; i < M; ++i) w.Prows[at(j, i, KAL_LDS)] = w.P[at(i, j, KAL_LDS)];
+        rows = w.Prows.data();
+    }
+    for (int i = 0; i < N; ++i) row_times<C>(w.Z, i, rows, KAL_LDS).put(w.ZPt.data() + at(0, i, KAL_LDS));
+}
+
+// With F^-1 in Finv and the innovation in v: the gain K = (P Z') F^-1, whose column j
+// combines the columns of P Z' with F^-1's column j; a := a + K v; then P := P - K (Z P),
+// column j combining K's columns with row j of P Z', its upper triangle mirrored.
+template <int C>
+void update(Work& w, int N, int M) {
+    for (int j = 0; j < N; ++j)
+        combination<C>(w.Finv.data() + at(0, j, KAL_LDO), 1, N, w.ZPt.data(), KAL_LDS).put(w.K.data() + at(0, j, KAL_LDS));
+    combination<C>(w.v.data(), 1, N, w.K.data(), KAL_LDS).put(w.col.data());
+    for (int i = 0; i < M; ++i) w.a[ix(i)] += w.col[ix(i)];
+    upper_columns<1, C>(M, [&]<int K>(int j) {
+        double* pj = w.P.data() + at(0, j, KAL_LDS);
+        Column<K> c = load_column<K>(pj);
+        c.minus(combination<K>(w.ZPt.data() + at(j, 0, KAL_LDS), KAL_LDS, N, w.K.data(), KAL_LDS));
+        c.put(pj);
+    });
+    mirror_upper(w, M);
+}
+
+template <int... C>
+constexpr std::array<Products, sizeof...(C)> products_for(std::integer_sequence<int, C...>) {
+    return {Products{&predict_covariance<C + 1>, &form_zp<C + 1>, &update<C + 1>}...};
+}
+constexpr auto PRODUCTS = products_for(std::make_integer_sequence<int, (KAL_MAX_STATES + 1) / 2>());
 
 bool shows_messages(Session& s) { return s.PASS_MODE() == 1 || s.PASS_MODE() == 2; }
 
@@ -69,36 +279,35 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
     const int ns = s.NS, nf = s.NF, t0 = ns + M + 4;
     const bool garch = st.KAL_GARCH == 1;
     KalPass r;
+    if (M < 1 || M > KAL_MAX_STATES || N < 1 || N > KAL_MAX_OBSERVED)
+        throw CommandAbandoned{std::string(MESSAGE_TITLE), {"THE MODEL HAS 1 TO 30 STATES AND OBSERVED VARIABLES"}};
+    const Products& prod = PRODUCTS[ix((M - 1) / 2)];
 
     double SLD = 0.0, SQH = 0.0, SQ = 0.0;
-    for (int i = 0; i < M; ++i) w.a[static_cast<std::size_t>(i)] = 1.0;
+    for (int i = 0; i < M; ++i) w.a[ix(i)] = 1.0;
     for (int j = 0; j < M; ++j)
-        for (int i = 0; i < M; ++i) w.P[static_cast<std::size_t>(i + j * KAL_LDS)] = i == j ? KAL_PRIOR_VAR : 0.0;
+        for (int i = 0; i < M; ++i) w.P[at(i, j, KAL_LDS)] = i == j ? KAL_PRIOR_VAR : 0.0;
 
     const int k_after_w = load_constant_kal_matrices(s, P);
     int k = k_after_w;
     int x_switch = 1;
 
-    const double* T = st.T.data();
     const double* R = st.R.data();
     const double* Q = st.Q.data();
+    for (int j = 0; j < M; ++j)
+        for (int i = 0; i < M; ++i) w.Q[at(i, j, KAL_LDS)] = Q[at(i, j, KAL_LDS)];
+    if (M % 2 == 1)  // the padding row of the pairs
+        for (int j = 0; j < M; ++j)
+            w.P[at(M, j, KAL_LDS)] = w.TP[at(M, j, KAL_LDS)] = w.Prows[at(M, j, KAL_LDS)] = w.Q[at(M, j, KAL_LDS)] = 0.0;
     const double* D = st.D.data();
-    const double* Z = st.Z.data();
     double* W = st.W.data();
     const double* x = st.X.data();
-    auto at = [](int i, int j, int ld) { return static_cast<std::size_t>(i + j * ld); };
-
-    // T's non-zero elements, row by row in column order.
-    int nz = 0;
-    for (int i = 0; i < M; ++i) {
-        w.start[static_cast<std::size_t>(i)] = nz;
-        for (int l = 0; l < M; ++l)
-            if (const double v = T[at(i, l, KAL_LDS)]; v != 0.0) {
-                w.cols[static_cast<std::size_t>(nz)] = l;
-                w.vals[static_cast<std::size_t>(nz++)] = v;
-            }
+    w.T.build(st.T.data(), M, M, KAL_LDS);
+    bool q_symmetric = true, q_negative = false;
+    for (int j = 0; j < M; ++j) {
+        for (int i = 0; i < j; ++i) q_symmetric = q_symmetric && Q[at(i, j, KAL_LDS)] == Q[at(j, i, KAL_LDS)];
+        q_negative = q_negative || Q[at(j, j, KAL_LDS)] < 0.0;
     }
-    w.start[static_cast<std::size_t>(M)] = nz;
 
     auto penalise = [&](KalPenalty p, int t) {
         r.penalty = p;
@@ -117,7 +326,7 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
                 penalise(KalPenalty::garch_start, 0);
                 break;
             }
-            w.a[static_cast<std::size_t>(i - 1)] = KAL_GARCH_FLOOR;
+            w.a[ix(i - 1)] = KAL_GARCH_FLOOR;
             w.P[at(i - 1, i - 1, KAL_LDS)] = 0.0;
         }
     }
@@ -129,86 +338,51 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
         LOAD_KAL_VAR_MATRIX(s, st.Z.view(), P, t, k);
         LOAD_KAL_VAR_MATRIX(s, st.X.view(), P, t, k, x_switch);
         ++r.periods;
-        int znz = 0;
-        for (int i = 0; i < N; ++i) {
-            w.zstart[static_cast<std::size_t>(i)] = znz;
-            for (int l = 0; l < M; ++l)
-                if (const double v = Z[at(i, l, KAL_LDO)]; v != 0.0) {
-                    w.zcols[static_cast<std::size_t>(znz)] = l;
-                    w.zvals[static_cast<std::size_t>(znz++)] = v;
-                }
-        }
-        w.zstart[static_cast<std::size_t>(N)] = znz;
-        // Z_t row i times a vector or a column of a state-side matrix.
-        auto z_times = [&](int i, auto&& value_of) {
-            double sum = 0.0;
-            for (int n = w.zstart[static_cast<std::size_t>(i)]; n < w.zstart[static_cast<std::size_t>(i) + 1]; ++n)
-                sum += w.zvals[static_cast<std::size_t>(n)] * value_of(w.zcols[static_cast<std::size_t>(n)]);
-            return sum;
-        };
+        // Z changes from period to period only through its variables.
+        if (t == ns || !st.loaders[index_of(KalFile::Z)].variables.empty())
+            w.Z.build(st.Z.data(), N, M, KAL_LDO);
 
         // State prediction a = T a + R x.
         for (int i = 0; i < M; ++i) {
-            double sum = 0.0;
-            for (int n = w.start[static_cast<std::size_t>(i)]; n < w.start[static_cast<std::size_t>(i) + 1]; ++n)
-                sum += w.vals[static_cast<std::size_t>(n)] * w.a[static_cast<std::size_t>(w.cols[static_cast<std::size_t>(n)])];
+            double sum = w.T.times(i, w.a.data());
             for (int l = 0; l < NX; ++l) sum += R[at(i, l, KAL_LDS)] * x[l];
-            w.ta[static_cast<std::size_t>(i)] = sum;
+            w.ta[ix(i)] = sum;
         }
-        for (int i = 0; i < M; ++i) w.a[static_cast<std::size_t>(i)] = w.ta[static_cast<std::size_t>(i)];
+        for (int i = 0; i < M; ++i) w.a[ix(i)] = w.ta[ix(i)];
         if (garch)
             for (int i = 0; i < N; ++i) {
-                double& ai = w.a[static_cast<std::size_t>(i)];
+                double& ai = w.a[ix(i)];
                 if (ai <= 0.0) ai = KAL_GARCH_FLOOR;
                 W[at(i, i, KAL_LDO)] = ai;
             }
 
-        // Covariance prediction P = T P T' + Q: TP = T P, then the upper triangle of
-        // TP T', mirrored.
-        for (int j = 0; j < M; ++j)
-            for (int i = 0; i < M; ++i) {
-                double sum = 0.0;
-                for (int n = w.start[static_cast<std::size_t>(i)]; n < w.start[static_cast<std::size_t>(i) + 1]; ++n)
-                    sum += w.vals[static_cast<std::size_t>(n)] * w.P[at(w.cols[static_cast<std::size_t>(n)], j, KAL_LDS)];
-                w.TP[at(i, j, KAL_LDS)] = sum;
-            }
-        for (int j = 0; j < M; ++j)
-            for (int i = 0; i <= j; ++i) {
-                double sum = 0.0;
-                for (int n = w.start[static_cast<std::size_t>(j)]; n < w.start[static_cast<std::size_t>(j) + 1]; ++n)
-                    sum += w.TP[at(i, w.cols[static_cast<std::size_t>(n)], KAL_LDS)] * w.vals[static_cast<std::size_t>(n)];
-                w.P[at(i, j, KAL_LDS)] = sum + Q[at(i, j, KAL_LDS)];
-                w.P[at(j, i, KAL_LDS)] = sum + Q[at(j, i, KAL_LDS)];
-            }
-        for (int i = 0; i < M; ++i)
-            if (Q[at(i, i, KAL_LDS)] < 0.0) {
-                penalise(KalPenalty::q_negative, t);
-                break;
-            }
-        if (r.penalty != KalPenalty::none) break;
+        prod.predict_covariance(w, M, q_symmetric);
+        if (q_negative) {
+            penalise(KalPenalty::q_negative, t);
+            break;
+        }
 
         // Innovation v = y - Z a - D x.
         for (int i = 0; i < N; ++i) {
-            const double za = z_times(i, [&](int l) { return w.a[static_cast<std::size_t>(l)]; });
+            const double za = w.Z.times(i, w.a.data());
             double dx = 0.0;
             for (int l = 0; l < NX; ++l) dx += D[at(i, l, KAL_LDO)] * x[l];
-            w.dx[static_cast<std::size_t>(i)] = dx;
-            w.v[static_cast<std::size_t>(i)] = w.y[static_cast<std::size_t>(i)] - za - dx;
+            w.dx[ix(i)] = dx;
+            w.v[ix(i)] = w.y[ix(i)] - za - dx;
         }
         if (t >= t0)
             for (int i = 0; i < N; ++i)
-                if (!(std::fabs(w.v[static_cast<std::size_t>(i)]) <= KAL_INNOVATION_BOUND)) {
+                if (!(std::fabs(w.v[ix(i)]) <= KAL_INNOVATION_BOUND)) {
                     penalise(KalPenalty::innovation, t);
                     break;
                 }
         if (r.penalty != KalPenalty::none) break;
 
-        // Innovation covariance F = (Z P) Z' + W.
-        for (int j = 0; j < M; ++j)
-            for (int i = 0; i < N; ++i) w.ZP[at(i, j, KAL_LDO)] = z_times(i, [&](int l) { return w.P[at(l, j, KAL_LDS)]; });
+        // Innovation covariance F = (Z P) Z' + W, upper triangle mirrored.
+        prod.form_zp(w, N, M, q_symmetric);
         for (int j = 0; j < N; ++j)
             for (int i = 0; i <= j; ++i) {
-                const double sum = z_times(j, [&](int l) { return w.ZP[at(i, l, KAL_LDO)]; });
+                const double sum = w.Z.times(j, w.ZPt.data() + at(0, i, KAL_LDS));
                 w.F[at(i, j, KAL_LDO)] = sum + W[at(i, j, KAL_LDO)];
                 w.F[at(j, i, KAL_LDO)] = sum + W[at(j, i, KAL_LDO)];
             }
@@ -232,39 +406,19 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
             break;
         }
 
-        // Gain K = (P Z') F^-1 = (Z P)' F^-1 and the state update a = a + K v.
-        for (int j = 0; j < N; ++j)
-            for (int i = 0; i < M; ++i) {
-                double sum = 0.0;
-                for (int l = 0; l < N; ++l) sum += w.ZP[at(l, i, KAL_LDO)] * w.Finv[at(l, j, KAL_LDO)];
-                w.K[at(i, j, KAL_LDS)] = sum;
-            }
-        for (int i = 0; i < M; ++i) {
-            double sum = 0.0;
-            for (int l = 0; l < N; ++l) sum += w.K[at(i, l, KAL_LDS)] * w.v[static_cast<std::size_t>(l)];
-            w.a[static_cast<std::size_t>(i)] += sum;
-        }
+        // Gain, state update and covariance update.
+        prod.update(w, N, M);
         if (garch)
             for (int i = 0; i < N; ++i)
-                if (w.a[static_cast<std::size_t>(i)] <= 0.0) w.a[static_cast<std::size_t>(i)] = KAL_GARCH_FLOOR;
+                if (w.a[ix(i)] <= 0.0) w.a[ix(i)] = KAL_GARCH_FLOOR;
 
         // Squared errors with the updated state, into period t + 1 of their columns.
         if (st.KAL_GARCH > 0 && t > ns + M - N && t + 1 <= MAXOBS)
             for (int i = 0; i < N; ++i) {
-                const double za = z_times(i, [&](int l) { return w.a[static_cast<std::size_t>(l)]; });
-                const double e = w.y[static_cast<std::size_t>(i)] - za - w.dx[static_cast<std::size_t>(i)];
+                const double e = w.y[ix(i)] - w.Z.times(i, w.a.data()) - w.dx[ix(i)];
                 s.DATA_X(st.KAL_GARCH_BASE + i + 1, t + 1) = e * e;
             }
 
-        // Covariance update P = P - K (Z P), upper triangle mirrored.
-        for (int j = 0; j < M; ++j)
-            for (int i = 0; i <= j; ++i) {
-                double sum = 0.0;
-                for (int l = 0; l < N; ++l) sum += w.K[at(i, l, KAL_LDS)] * w.ZP[at(l, j, KAL_LDO)];
-                const double p = w.P[at(i, j, KAL_LDS)] - sum;
-                w.P[at(i, j, KAL_LDS)] = p;
-                w.P[at(j, i, KAL_LDS)] = p;
-            }
         if (observer) observer->updated(t, w.a.data(), w.P.data(), w.v.data(), w.F.data());
 
         if (t >= t0) {
@@ -279,8 +433,8 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
             double q = 0.0;
             for (int j = 0; j < N; ++j) {
                 double vf = 0.0;
-                for (int l = 0; l < N; ++l) vf += w.v[static_cast<std::size_t>(l)] * w.Finv[at(l, j, KAL_LDO)];
-                q += vf * w.v[static_cast<std::size_t>(j)];
+                for (int l = 0; l < N; ++l) vf += w.v[ix(l)] * w.Finv[at(l, j, KAL_LDO)];
+                q += vf * w.v[ix(j)];
             }
             SLD -= 0.5 * std::log(st.detF);
             SQH -= 0.5 * q;
