@@ -191,6 +191,9 @@ def main():
     # Ten states (level, slope, eight seasonals of period 9) and two observed series,
     # at the start values.
     fixture_model("seasonal", "seasonal", ["S1", "S2"], lambda n, start: list(start))
+    # Fifteen states (level, slope, 13 seasonals of period 14) with correlated level and
+    # slope noise, correlated measurement errors and a D x term, at the start values.
+    fixture_model("seasonal15", "seasonal15", ["S1", "S2"], lambda n, start: list(start))
     nile()
 
 

@@ -1,8 +1,8 @@
 // The Kalman filter, its likelihood, the work files, the smoother and the estimation,
 // checked against statsmodels' state-space filter and smoother
 // (tests/reference/statespace_statsmodels.py): a bivariate set-up with a time-varying Z
-// element and D x and R x terms, a 10-state trend and seasonal model of two series, and
-// the Nile local level model.
+// element and D x and R x terms, 10- and 15-state trend and seasonal models of two series,
+// and the Nile local level model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,33 +85,28 @@ void expect_close(double got, double want, double rel, const std::string& what) 
     EXPECT_LE(std::fabs(got - want), rel * std::max(std::fabs(want), 1e-6)) << what << ": " << got << " vs " << want;
 }
 
-// The data of the bivariate set-up: Y1 Y2 ZV XV at observations 1..12.
-void load_system(KalFixture& f) {
-    f.data({"Y1", "Y2", "ZV", "XV"}, 12);
-    std::ifstream in(statespace_fixtures() / "system" / "data.txt");
+// The set-up of fixtures/statespace/<subdir> and its data.txt (observation, then the
+// variables `names`) at observations 1..nobs.
+void load_fixture(KalFixture& f, const std::string& subdir, const std::vector<std::string>& names, int nobs) {
+    f.data(names, nobs);
+    std::ifstream in(statespace_fixtures() / subdir / "data.txt");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
         int t;
         ls >> t;
-        for (int v = 1; v <= 4; ++v) ls >> f.s.DATA_X(v, t);
+        for (int v = 1; v <= static_cast<int>(names.size()); ++v) ls >> f.s.DATA_X(v, t);
     }
-    f.copy_set("system");
+    f.copy_set(subdir);
 }
 
+// The bivariate set-up: Y1 Y2 ZV XV at observations 1..12.
+void load_system(KalFixture& f) { load_fixture(f, "system", {"Y1", "Y2", "ZV", "XV"}, 12); }
 // Ten states and two observed series: S1 S2 at observations 1..40.
-void load_seasonal(KalFixture& f) {
-    f.data({"S1", "S2"}, 40);
-    std::ifstream in(statespace_fixtures() / "seasonal" / "data.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        int t;
-        ls >> t;
-        for (int v = 1; v <= 2; ++v) ls >> f.s.DATA_X(v, t);
-    }
-    f.copy_set("seasonal");
-}
+void load_seasonal(KalFixture& f) { load_fixture(f, "seasonal", {"S1", "S2"}, 40); }
+// Fifteen states (level, slope, 13 seasonals of period 14; correlated level and slope
+// noise, correlated measurement errors, a D x term) and two series at 1..40.
+void load_seasonal15(KalFixture& f) { load_fixture(f, "seasonal15", {"S1", "S2"}, 40); }
 
 // The Nile flow 1871-1970 as variable NILE (times `scale`), with the local level set-up.
 void load_nile(KalFixture& f, double scale = 1.0) {
@@ -151,7 +146,7 @@ struct Capture final : KalPassObserver {
 struct Case {
     const char* model;
     void (*load)(KalFixture&);
-    std::vector<double> P;  // empty: the reference's own
+    std::vector<double> P;  // the parameter vector of the reference
 };
 
 std::vector<double> system_vector() {
@@ -164,6 +159,7 @@ TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
     const Case cases[] = {
         {"system", load_system, system_vector()},
         {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
+        {"seasonal15", load_seasonal15, {0.3, 0.1, 0.05, 1.5}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
         {"nile", [](KalFixture& f) { load_nile(f); }, {reference().at("opt").scalar.at("q")}},
     };
@@ -252,6 +248,7 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
     const Case cases[] = {
         {"system", load_system, system_vector()},
         {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
+        {"seasonal15", load_seasonal15, {0.3, 0.1, 0.05, 1.5}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
     };
     for (const Case& c : cases) {
