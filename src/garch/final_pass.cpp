@@ -72,12 +72,6 @@ void options_menu(Session& s, const GarchData& d, int T0) {
 
 }  // namespace
 
-std::vector<double> values_of(const Array1<double>& a, int first, int last) {
-    std::vector<double> v;
-    for (int t = first; t <= last; ++t) v.push_back(a(t));
-    return v;
-}
-
 void garch_graph(Session& s, const char* title, int first, int last, std::vector<GarchSeries> series) {
     if (last < first) {
         show_message(s, TITLE, {"THE SAMPLE IS TOO SHORT FOR THIS GRAPH", "GRAPH WILL NOT BE PRODUCED"});

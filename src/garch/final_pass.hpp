@@ -28,7 +28,5 @@ struct GarchSeries {
 // Fewer than one point: a message, and no file.
 void garch_graph(Session& s, const char* title, int first, int last, std::vector<GarchSeries> series);
 
-// The periods' values of an array, first..last.
-std::vector<double> values_of(const Array1<double>& a, int first, int last);
 
 }  // namespace velta

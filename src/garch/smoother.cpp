@@ -14,6 +14,7 @@
 #include "mlkit/mlkit.hpp"
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
+#include "shell/graph.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {

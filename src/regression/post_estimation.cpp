@@ -31,10 +31,6 @@ constexpr int RESIDUALS_PER_LINE = 10;
 
 double dependent(const Session& s, int t) { return s.DATA_X(s.DEPVAR, t); }
 
-std::vector<double> values_of(const Array1<double>& a, int first, int last) {
-    return std::vector<double>(a.data() + (first - 1), a.data() + last);
-}
-
 void graph(Session& s, Choice which, int last) {
     GraphOut g;
     g.kind = s.FREQ;

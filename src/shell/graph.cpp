@@ -203,6 +203,12 @@ void PRINT_LAST_GRAPH(Session& s) {
     s.kit.END_PRINT(job);
 }
 
+std::vector<double> values_of(const Array1<double>& a, int first, int last) {
+    std::vector<double> v;
+    for (int t = first; t <= last; ++t) v.push_back(a(t));
+    return v;
+}
+
 std::vector<std::string> graph_file_records(const GraphOut& g) {
     std::vector<std::string> records;
     auto free_record = [&records](auto item) {

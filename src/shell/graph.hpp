@@ -34,6 +34,10 @@ struct GraphOut {
 // free format throughout with free_values).
 std::vector<std::string> graph_file_records(const GraphOut& g);
 
+// A series of a graph over periods first..last: a(first), ..., a(last); none when
+// last < first.
+std::vector<double> values_of(const Array1<double>& a, int first, int last);
+
 // Writes g as the graph file and shows it with SHOW_GRAPH. A graph file that cannot be
 // written is said so in a message titled `message_title`, and nothing is drawn.
 void show_graph_of(Session& s, const GraphOut& g, std::string_view message_title = "OOOOPS");

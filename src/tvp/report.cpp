@@ -92,21 +92,21 @@ void analyse_results(Session& s, TvpState& st, const TvpModel& m) {
             break;
         case GRAPH_RESIDUALS:
             tvp_graph(s, "PLOT OF THE RESIDUALS ", resid_first, m.NF,
-                      {{"RESIDUAL", tvp_values(st.TVP_FVAR, resid_first, m.NF)},
+                      {{"RESIDUAL", values_of(st.TVP_FVAR, resid_first, m.NF)},
                        {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - resid_first + 1, 0)), 0.0)}});
             break;
         case GRAPH_FITTED:
             tvp_graph(s, "PLOT OF THE FORECAST ", first, m.NF,
-                      {{"FORECAST", tvp_values(st.TVP_FITTED, first, m.NF)}, {"ACTUAL", tvp_values(y, first, m.NF)}});
+                      {{"FORECAST", values_of(st.TVP_FITTED, first, m.NF)}, {"ACTUAL", values_of(y, first, m.NF)}});
             break;
         case GRAPH_ONE_STEP_RESIDUALS:
             tvp_graph(s, "PLOT OF THE ONE-STEP-AHEAD RESIDUALS", first, m.NF,
-                      {{"RESIDUAL", tvp_values(st.TVP_RESID, first, m.NF)},
+                      {{"RESIDUAL", values_of(st.TVP_RESID, first, m.NF)},
                        {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - first + 1, 0)), 0.0)}});
             break;
         case GRAPH_ONE_STEP_FITTED:
             tvp_graph(s, "PLOT OF THE ONE-STEP-AHEAD FORECAST", first, m.NF,
-                      {{"FORECAST", tvp_values(one_step, first, m.NF)}, {"ACTUAL", tvp_values(y, first, m.NF)}});
+                      {{"FORECAST", values_of(one_step, first, m.NF)}, {"ACTUAL", values_of(y, first, m.NF)}});
             break;
         default:
             return;
@@ -142,12 +142,6 @@ void tvp_path_tables(Session& s, const TvpModel& m, const Array2<double>& states
             report(s, row.str());
         }
     }
-}
-
-std::vector<double> tvp_values(const Array1<double>& a, int first, int last) {
-    std::vector<double> v;
-    for (int t = first; t <= last; ++t) v.push_back(a(t));
-    return v;
 }
 
 void tvp_graph(Session& s, const std::string& title, int first, int last,

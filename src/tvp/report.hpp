@@ -41,8 +41,6 @@ void tvp_path_tables(Session& s, const TvpModel& m, const Array2<double>& states
 // of observations first..last); the title as one free-format text item.
 void tvp_graph(Session& s, const std::string& title, int first, int last,
                const std::vector<std::pair<std::string, std::vector<double>>>& series);
-// Values of a into a vector over first..last.
-std::vector<double> tvp_values(const Array1<double>& a, int first, int last);
 
 // Stores row i of `states` over NS+1..NF as a new variable named in "SAVE PARAMETER".
 void tvp_store_path(Session& s, const TvpModel& m, const Array2<double>& states, int i);

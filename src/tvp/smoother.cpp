@@ -52,14 +52,14 @@ void smoothed_results(Session& s, TvpState& st, const TvpModel& m) {
             break;
         case 3:
             tvp_graph(s, "PLOT OF THE SMOOTHED RESIDUALS ", s0, m.NF,
-                      {{"RESIDUAL", tvp_values(st.TVP_RESID, s0, m.NF)},
+                      {{"RESIDUAL", values_of(st.TVP_RESID, s0, m.NF)},
                        {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - s0 + 1, 0)), 0.0)}});
             break;
         case 4: {
             std::vector<double> y;
             for (int t = s0; t <= m.NF; ++t) y.push_back(m.y(s, t));
             tvp_graph(s, "PLOT OF THE SMOOTHED FORECAST ", s0, m.NF,
-                      {{"FORECAST", tvp_values(st.TVP_FITTED, s0, m.NF)}, {"ACTUAL", y}});
+                      {{"FORECAST", values_of(st.TVP_FITTED, s0, m.NF)}, {"ACTUAL", y}});
             break;
         }
         default:
