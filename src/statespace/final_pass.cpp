@@ -60,6 +60,17 @@ void report_date(Session& s, int t) {
     for (const std::string& r : FreeWriter().add(OBS_TO_DATE(s, t)).finish()) report(s, r);
 }
 
+void report_error_table(Session& s, std::string_view heading, const Array2<double>& err, int first, int last) {
+    const int N = s.KAL_N();
+    report(s, heading);
+    std::array<double, KAL_MAX_OBSERVED> row{};
+    for (int t = first; t <= last; ++t) {
+        report_date(s, t);
+        for (int i = 1; i <= N; ++i) row[static_cast<std::size_t>(i - 1)] = err(i, t);
+        report_values(s, row.data(), N, 8, true);
+    }
+}
+
 void ask_state_columns(Session& s, std::string_view question, std::string_view title, std::string_view prompt) {
     const int M = s.KAL_M();
     for (int i = 1; i <= M; ++i) s.KAL_COL()(30 + i) = 0;
@@ -117,13 +128,7 @@ KalPass kal_final_pass(Session& s, Vec1<const double> P) {
     report_kal_matrices(s, 1);
 
     const int last = obs.last_counted() == 0 ? t0 - 1 : obs.last_counted();
-    report(s, "1  MATRIX OF ERROR TERMS");
-    std::array<double, KAL_MAX_OBSERVED> row{};
-    for (int t = t0; t <= last; ++t) {
-        report_date(s, t);
-        for (int i = 1; i <= N; ++i) row[static_cast<std::size_t>(i - 1)] = err(i, t);
-        report_values(s, row.data(), N, 8, true);
-    }
+    report_error_table(s, "1  MATRIX OF ERROR TERMS", err, t0, last);
 
     mlkit::SummaryExtras extras;
     extras.first = st.s2;

@@ -30,4 +30,8 @@ void store_error_columns(Session& s, std::string_view question, std::string_view
 // A date record: the date code of period t as a free-format record.
 void report_date(Session& s, int t);
 
+// `heading`, then for each period first..last its date record and the N errors
+// err(1..N, t), eight to a record.
+void report_error_table(Session& s, std::string_view heading, const Array2<double>& err, int first, int last);
+
 }  // namespace velta

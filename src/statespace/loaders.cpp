@@ -51,6 +51,19 @@ int& first_read_switch(Session& s, KalFile f) {
     return kalman_state(s).KAL_FIRST_READ(static_cast<long>(index_of(f)) + 1);
 }
 
+// Z or X for period t: the first read under the switch, then the kept positions take
+// the parameters and the variables period t's data.
+void load_var_matrix(Session& s, KalFile f, Mat1<double> MAT, Vec1<const double> P, int t, int& k, int& sw) {
+    if (sw == 1) {
+        sw = 0;
+        first_read(s, f, MAT, P, t, k);
+        return;
+    }
+    const KalLoaderCopy& copy = kalman_state(s).loaders[index_of(f)];
+    apply_parameters(copy, MAT, P, k);
+    apply_variables(s, copy, MAT, t);
+}
+
 }  // namespace
 
 void READ_KAL_START_VALUES(Session&, const KalSetup& setup, Vec1<double> P, Vec1<VarName> PNAME, int& NPAR) {
@@ -80,26 +93,11 @@ void LOAD_KAL_MATRIX(Session& s, KalFile f, Mat1<double> MAT, Vec1<const double>
 }
 
 void LOAD_KAL_VAR_MATRIX(Session& s, Mat1<double> Z, Vec1<const double> P, int t, int& k) {
-    int& sw = first_read_switch(s, KalFile::Z);
-    if (sw == 1) {
-        sw = 0;
-        first_read(s, KalFile::Z, Z, P, t, k);
-        return;
-    }
-    const KalLoaderCopy& copy = kalman_state(s).loaders[index_of(KalFile::Z)];
-    apply_parameters(copy, Z, P, k);
-    apply_variables(s, copy, Z, t);
+    load_var_matrix(s, KalFile::Z, Z, P, t, k, first_read_switch(s, KalFile::Z));
 }
 
 void LOAD_KAL_VAR_MATRIX(Session& s, Mat1<double> X, Vec1<const double> P, int t, int& k, int& SWITCH) {
-    if (SWITCH == 1) {
-        SWITCH = 0;
-        first_read(s, KalFile::X, X, P, t, k);
-        return;
-    }
-    const KalLoaderCopy& copy = kalman_state(s).loaders[index_of(KalFile::X)];
-    apply_parameters(copy, X, P, k);
-    apply_variables(s, copy, X, t);
+    load_var_matrix(s, KalFile::X, X, P, t, k, SWITCH);
 }
 
 int load_constant_kal_matrices(Session& s, Vec1<const double> P) {

@@ -173,13 +173,7 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
             if (const int col = s.KAL_COL()(30 + i); col != 0) s.DATA_X(col, t) = as[static_cast<std::size_t>(i - 1)];
     }
 
-    report(s, "1  MATRIX OF SMOOTHED ERROR TERMS");
-    std::array<double, KAL_MAX_OBSERVED> row{};
-    for (int t = first; t <= nf; ++t) {
-        report_date(s, t);
-        for (int i = 1; i <= N; ++i) row[static_cast<std::size_t>(i - 1)] = err(i, t);
-        report_values(s, row.data(), N, 8, true);
-    }
+    report_error_table(s, "1  MATRIX OF SMOOTHED ERROR TERMS", err, first, nf);
     mlkit::SummaryExtras extras;
     for (int r = 1; r <= N; ++r) {
         for (int t = first; t <= nf; ++t) s.RESID(t) = err(r, t);
