@@ -227,6 +227,10 @@ inline void MPROD_LD(Session& s, Mat1<const double> A, int m, int n, Mat1<const 
                      int l, Mat1<double> C, int lda, int ldb, int ldc) {
     velta::MPROD_LD(s, A, m, n, B, n2, l, C, lda, ldb, ldc);
 }
+inline void MPROD_ABT(Session& s, Mat1<const double> A, Mat1<const double> B, int n, int t, Mat1<double> C,
+                      int ld) {
+    velta::MPROD_ABT(s, A, B, n, t, C, ld);
+}
 inline void MTRANS(Session& s, Mat1<const double> A, Mat1<double> B, int m, int n, int lda, int ldb) {
     velta::MTRANS(s, A, B, m, n, lda, ldb);
 }

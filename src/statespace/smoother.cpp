@@ -26,24 +26,17 @@ constexpr int L = KAL_LDS;
 using Square = std::array<double, L * L>;
 inline std::size_t at(int i, int j) { return static_cast<std::size_t>(i + j * L); }
 
+Mat1<const double> view(const Square& a) { return Mat1<const double>(a.data(), L, L, L); }
+Mat1<double> view(Square& a) { return Mat1<double>(a.data(), L, L, L); }
+
 // C = A B' for M x M blocks.
-void times_transposed(const Square& A, const Square& B, Square& C, int M) {
-    for (int j = 0; j < M; ++j)
-        for (int i = 0; i < M; ++i) {
-            double sum = 0.0;
-            for (int l = 0; l < M; ++l) sum += A[at(i, l)] * B[at(j, l)];
-            C[at(i, j)] = sum;
-        }
+void times_transposed(Session& s, const Square& A, const Square& B, Square& C, int M) {
+    state_space_matrix::MPROD_ABT(s, view(A), view(B), M, M, view(C), L);
 }
 
 // C = A B for M x M blocks.
-void times(const Square& A, const Square& B, Square& C, int M) {
-    for (int j = 0; j < M; ++j)
-        for (int i = 0; i < M; ++i) {
-            double sum = 0.0;
-            for (int l = 0; l < M; ++l) sum += A[at(i, l)] * B[at(l, j)];
-            C[at(i, j)] = sum;
-        }
+void times(Session& s, const Square& A, const Square& B, Square& C, int M) {
+    state_space_matrix::MPROD_LD(s, view(A), M, M, view(B), M, M, view(C), L, L, L);
 }
 
 // Pinv := the inverse of P*, over the states whose row of P* is not zero when `reduce`
@@ -60,7 +53,7 @@ bool invert_predicted(Session& s, const Square& Pstar, Square& Pinv, int M, bool
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) A[at(i, j)] = Pstar[at(keep[static_cast<std::size_t>(i)], keep[static_cast<std::size_t>(j)])];
     int ierr = 0;
-    if (n > 0) state_space_matrix::MATINV(s, Mat1<double>(A.data(), L, L, L), Mat1<double>(Y.data(), L, L, L), L, n, ierr);
+    if (n > 0) state_space_matrix::MATINV(s, view(A), view(Y), L, n, ierr);
     if (ierr != 0) return false;
     Pinv.fill(0.0);
     for (int j = 0; j < n; ++j)
@@ -118,11 +111,11 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
             for (int i = 0; i < M; ++i) Pf[at(i, j)] = cov[static_cast<std::size_t>(i + j * M)];
 
         if (t < nf) {
-            times(T, Pf, work, M);
-            times_transposed(work, T, Pstar, M);
+            times(s, T, Pf, work, M);
+            times_transposed(s, work, T, Pstar, M);
             for (int j = 0; j < M; ++j)
                 for (int i = 0; i < M; ++i) Pstar[at(i, j)] += Q[at(i, j)];
-            times_transposed(Pf, T, C, M);
+            times_transposed(s, Pf, T, C, M);
             if (!invert_predicted(s, Pstar, Pinv, M, garch)) {
                 s.PROMPT_LINES(1) = "WARNING... SINGULAR P MATRIX WHILE SMOOTHING ";
                 s.PROMPT_LINES(2) = "TERMINATING SMOOTHING ";
@@ -130,7 +123,7 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
                 SHOW_RESULTS(s, "SMOOTHING RESULTS");
                 return;
             }
-            times(C, Pinv, J, M);
+            times(s, C, Pinv, J, M);
             for (int i = 0; i < M; ++i) {
                 double sum = 0.0;
                 for (int l = 0; l < M; ++l) sum += T[at(i, l)] * af[static_cast<std::size_t>(l)];
@@ -150,8 +143,8 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
             as = next;
             for (int j = 0; j < M; ++j)
                 for (int i = 0; i < M; ++i) diff[at(i, j)] = Ps[at(i, j)] - Pstar[at(i, j)];
-            times(J, diff, work, M);
-            times_transposed(work, J, Ps, M);
+            times(s, J, diff, work, M);
+            times_transposed(s, work, J, Ps, M);
             for (int j = 0; j < M; ++j)
                 for (int i = 0; i < M; ++i) Ps[at(i, j)] += Pf[at(i, j)];
         } else {
