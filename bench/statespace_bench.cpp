@@ -25,8 +25,7 @@ void read_visit(BenchSession& b) {
     KalmanState& st = kalman_state(b.s);
     st.KAL_FIRST_READ.fill(1);
     if (!kal_open_work_files(b.s) || !kal_read_setup(b.s)) fail("state space: set-up not read\n" + b.tail());
-    st.NPAR = 0;
-    READ_KAL_START_VALUES(b.s, *st.setup, st.KAL_PAR.view(), st.KAL_PNAME.view(), st.NPAR);
+    kal_start_values(b.s);
 }
 
 void put(const Session& s, const char* name, const std::string& text) {

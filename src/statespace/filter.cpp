@@ -29,8 +29,6 @@ namespace velta {
 
 namespace {
 
-constexpr std::string_view MESSAGE_TITLE = "GENERAL KALMAN FILTER";
-
 constexpr std::size_t at(int i, int j, int ld) { return static_cast<std::size_t>(i + j * ld); }
 constexpr std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
@@ -280,7 +278,7 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
     const bool garch = st.KAL_GARCH == 1;
     KalPass r;
     if (M < 1 || M > KAL_MAX_STATES || N < 1 || N > KAL_MAX_OBSERVED)
-        throw CommandAbandoned{std::string(MESSAGE_TITLE), {"THE MODEL HAS 1 TO 30 STATES AND OBSERVED VARIABLES"}};
+        throw CommandAbandoned{std::string(KAL_TITLE), {"THE MODEL HAS 1 TO 30 STATES AND OBSERVED VARIABLES"}};
     const Products& prod = PRODUCTS[ix((M - 1) / 2)];
 
     double SLD = 0.0, SQH = 0.0, SQ = 0.0;
@@ -315,7 +313,7 @@ KalPass kalman_pass(Session& s, Vec1<const double> P, KalPassObserver* observer)
         r.F = p == KalPenalty::garch_start ? KAL_GARCH_PENALTY : KAL_PENALTY;
         if (shows_messages(s) && p != KalPenalty::scale_undefined && p != KalPenalty::scale_too_large &&
             p != KalPenalty::q_negative && p != KalPenalty::det_too_large && p != KalPenalty::garch_start)
-            show_message(s, MESSAGE_TITLE, {kal_penalty_text(p)});
+            show_message(s, KAL_TITLE, {kal_penalty_text(p)});
     };
 
     if (garch) {

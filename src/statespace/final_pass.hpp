@@ -12,8 +12,6 @@
 
 namespace velta {
 
-inline constexpr std::string_view KAL_TITLE = "GENERAL KALMAN FILTER";
-
 // The whole final pass at P; returns the pass (its F is the objective at P).
 KalPass kal_final_pass(Session& s, Vec1<const double> P);
 

@@ -143,6 +143,13 @@ Reading read_setup(Session& s, KalmanState& st) {
 
 bool kal_read_setup(Session& s) { return read_setup(s, kalman_state(s)) == Reading::estimate; }
 
+void kal_start_values(Session& s) {
+    KalmanState& st = kalman_state(s);
+    st.NPAR = 0;
+    READ_KAL_START_VALUES(s, *st.setup, st.KAL_PAR.view(), st.KAL_PNAME.view(), st.NPAR);
+    st.KAL_HCOV.fill(0.0);
+}
+
 std::string kal_editor_command() {
     const char* editor = std::getenv("VISUAL");
     if (!names_a_program(editor)) editor = std::getenv("EDITOR");
@@ -189,9 +196,7 @@ void KALMAN_MAIN(Session& s) {
         break;
     }
 
-    st.NPAR = 0;
-    READ_KAL_START_VALUES(s, *st.setup, st.KAL_PAR.view(), st.KAL_PNAME.view(), st.NPAR);
-    st.KAL_HCOV.fill(0.0);
+    kal_start_values(s);
     KALMAN_ESTIMATE(s, st.KAL_PAR, st.NPAR, s.NLEAD_PAR(), st.K, st.KAL_PNAME, st.KAL_HCOV);
 }
 

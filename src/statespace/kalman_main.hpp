@@ -17,6 +17,9 @@ bool kal_open_work_files(Session& s);
 // The set-up files of the work directory read, checked and committed to the session (the
 // entry's path after its question); true when the model is ready for estimation.
 bool kal_read_setup(Session& s);
+// The start values of the committed set-up: NPAR counted afresh, KAL_PAR and KAL_PNAME
+// filled, the covariance matrix cleared.
+void kal_start_values(Session& s);
 
 // The outside editor's command words: $VISUAL, else $EDITOR, then the eight set-up file
 // names (relative to the work directory, where the editor starts). Empty when neither

@@ -13,6 +13,9 @@
 
 namespace velta {
 
+// The title of the module's dialogs and messages.
+inline constexpr std::string_view KAL_TITLE = "GENERAL KALMAN FILTER";
+
 // Limits of a model that can be estimated through to its final pass.
 inline constexpr int KAL_MAX_OBSERVED = 30;   // N
 inline constexpr int KAL_MAX_STATES = 30;     // M (filtered states are kept in records of 30)

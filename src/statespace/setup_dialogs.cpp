@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view TITLE = "GENERAL KALMAN FILTER";
-
 enum class Step { done, exists, stop };
 
 // The files of one call: created new only, and removed again when the call stops,
@@ -43,13 +41,13 @@ public:
         }
         std::error_code ec;
         if (fs::exists(fs::symlink_status(path, ec))) return Step::exists;
-        show_message(s_, TITLE, {"CANNOT CREATE THE SET-UP FILE " + std::string(name), "IN THE WORK DIRECTORY"});
+        show_message(s_, KAL_TITLE, {"CANNOT CREATE THE SET-UP FILE " + std::string(name), "IN THE WORK DIRECTORY"});
         return Step::stop;
     }
 
     Step finish(std::string_view name, RecordFile& f) {
         if (f.close()) return Step::done;
-        show_message(s_, TITLE, {"CANNOT WRITE THE SET-UP FILE " + std::string(name)});
+        show_message(s_, KAL_TITLE, {"CANNOT WRITE THE SET-UP FILE " + std::string(name)});
         return Step::stop;
     }
 
@@ -78,7 +76,7 @@ public:
             std::error_code ec;
             fs::remove(work_file(s_, name), ec);
             if (ec) {
-                show_message(s_, TITLE, {"CANNOT DELETE THE SET-UP FILE " + std::string(name)});
+                show_message(s_, KAL_TITLE, {"CANNOT DELETE THE SET-UP FILE " + std::string(name)});
                 return false;
             }
         }
@@ -135,9 +133,9 @@ void ask_position(Session& s, std::string_view title, std::string prompt, KalDia
 Step write_set_kal(Session& s, Creation& c, KalDialogMemory& d) {
     RecordFile f;
     if (Step st = c.create(SET_KAL, f); st != Step::done) return st;
-    if (!ask_count(s, TITLE, "ENTER N, THE NUMBER OF OBSERVED VARIABLES ", d.N, 1, KAL_MAX_OBSERVED, true, "N") ||
-        !ask_count(s, TITLE, "ENTER M, THE NUMBER OF STATE VARIABLES ", d.M, 1, KAL_MAX_STATES, true, "M") ||
-        !ask_count(s, TITLE, "ENTER Q, THE NUMBER OF EXOGENOUSE VARIABLES ", d.NX, 0, KAL_MAX_EXOGENOUS, false,
+    if (!ask_count(s, KAL_TITLE, "ENTER N, THE NUMBER OF OBSERVED VARIABLES ", d.N, 1, KAL_MAX_OBSERVED, true, "N") ||
+        !ask_count(s, KAL_TITLE, "ENTER M, THE NUMBER OF STATE VARIABLES ", d.M, 1, KAL_MAX_STATES, true, "M") ||
+        !ask_count(s, KAL_TITLE, "ENTER Q, THE NUMBER OF EXOGENOUSE VARIABLES ", d.NX, 0, KAL_MAX_EXOGENOUS, false,
                    "Q"))
         return Step::stop;
     // The sample stays out of NS and NF until the files are read: a stopped creation
@@ -150,7 +148,7 @@ Step write_set_kal(Session& s, Creation& c, KalDialogMemory& d) {
     for (int i = 1; i <= d.N; ++i) {
         d.name = "";
         s.PROMPT_LINES(1) = "ENTER OBSERVED VARIABLE NUMBER " + edit_I(i, 2);
-        ASK_TEXT(s, TITLE, 1, d.name);
+        ASK_TEXT(s, KAL_TITLE, 1, d.name);
         ok = f.write_record(kal_name_record(d.name)) && ok;
     }
     ok = write_all(f, kal_int_records({0})) && ok;
@@ -179,7 +177,7 @@ Step write_matrix(Session& s, Creation& c, KalDialogMemory& d, Array2<double>& W
         if (Step st = c.create(name, f); st != Step::done) return st;
         s.PROMPT_LINES(1) = "ENTER THE " + std::string(1, kal_letter(which)) + " MATRIX " + edit_I(rows, 2) + "BY" +
                             edit_I(cols, 2);
-        if (!ASK_FIELDS_TO_SCRATCH(s, TITLE, 1, rows)) return Step::stop;  // closed: the user leaves
+        if (!ASK_FIELDS_TO_SCRATCH(s, KAL_TITLE, 1, rows)) return Step::stop;  // closed: the user leaves
         if (read_typed_rows(s, WORK, rows, cols)) break;
         c.drop_last(f);  // the same matrix again, with its lists
     }

@@ -58,9 +58,7 @@ struct KalFixture : ShellFixture {
     bool read_visit() {
         st().KAL_FIRST_READ.fill(1);
         if (!kal_open_work_files(s) || !kal_read_setup(s)) return false;
-        st().NPAR = 0;
-        READ_KAL_START_VALUES(s, *st().setup, st().KAL_PAR.view(), st().KAL_PNAME.view(), st().NPAR);
-        st().KAL_HCOV.fill(0.0);
+        kal_start_values(s);
         return true;
     }
 };
