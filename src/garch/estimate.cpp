@@ -148,8 +148,7 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
     report(s, "1WHITE 1982 ROBUST COVARIANCE MATRIX ");
     coefficient_table(s, P, NP, v, se_v);
 
-    for (int k = 0; k < 5; ++k) report(s, "");
-    report(s, Rec().X(30).text("LOG LIKELIHOOD FUNCTION  =  ").F(18, 6, LL).str());
+    mlkit::report_log_likelihood(s, LL);
     trace(s, Rec().text("1").X(40).text("******  ANALYSIS OF MODEL PREDICTIONS  ****").str());
 
     s.PASS_MODE() = 1;

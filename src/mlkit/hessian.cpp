@@ -142,4 +142,9 @@ void report_negative_variances(Session& s, const HessianResult& r, Mat1<const do
     report(s, " WARNING:- NEGATIVE VARIANCE, STANDARD ERROR FROM ITS MAGNITUDE FOR:" + names);
 }
 
+void report_log_likelihood(Session& s, double loglik) {
+    for (int k = 0; k < 5; ++k) report(s, "");
+    report(s, Rec().X(30).text("LOG LIKELIHOOD FUNCTION  =  ").F(18, 6, loglik).str());
+}
+
 }  // namespace velta::mlkit

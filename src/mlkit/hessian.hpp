@@ -48,4 +48,7 @@ double standard_error(const HessianResult& r, Mat1<const double> H, int i);
 void report_negative_variances(Session& s, const HessianResult& r, Mat1<const double> H, int NPAR,
                                Vec1<const FixedText<8>> PNAME);
 
+// The line that closes an estimate's tables: five blank records, then the log likelihood.
+void report_log_likelihood(Session& s, double loglik);
+
 }  // namespace velta::mlkit

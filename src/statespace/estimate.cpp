@@ -62,8 +62,7 @@ KalEstimateCounts kalman_estimate(Session& s, Vec1<double> P, int NPAR, int& NLE
                           .G(12, 5, P(i) / se).str());
         }
         mlkit::report_negative_variances(s, hr, H, NPAR, PNAME);
-        for (int i = 0; i < 5; ++i) report(s, "");
-        report(s, Rec().X(30).text("LOG LIKELIHOOD FUNCTION  =  ").F(18, 6, LOGL).str());
+        mlkit::report_log_likelihood(s, LOGL);
         if (obj.silent_penalties() > 0)
             trace(s, Rec().text(" PENALISED EVALUATIONS DURING THE ESTIMATION: ").I(0, obj.silent_penalties())
                          .text(" (LAST: ").text(kal_penalty_text(obj.last_penalty())).text(")").str());

@@ -53,8 +53,7 @@ void results_table(Session& s, TvpState& st, Vec1<double> P, int NPAR, int NSTAT
         report(s, row.G(12, 5, P(i)).X(3).G(12, 5, se).X(5).G(12, 5, t).str());
     }
     mlkit::report_negative_variances(s, h, st.HESSIAN.view(), NPAR, st.TVP_PNAME.view());
-    for (int k = 0; k < 5; ++k) report(s, "");
-    report(s, Rec().X(30).text("LOG LIKELIHOOD FUNCTION  =  ").F(18, 6, loglik).str());
+    mlkit::report_log_likelihood(s, loglik);
 }
 
 // "IMPOSE A SMOOTHER PATH": the hyper-parameters scaled by the weight, in place.

@@ -206,7 +206,9 @@ TEST(GarchEstimate, TablesLayout) {
     const int lags[] = {0, 0, 0, 0, 0, -1, 0};
     std::size_t row = at + 4;
     for (int i = 0; i < 7; ++i, ++row) {
-        if (i == 4) EXPECT_EQ(out[row++], "                     FIXED EQUATION PARAMETERS ");
+        if (i == 4) {
+            EXPECT_EQ(out[row++], "                     FIXED EQUATION PARAMETERS ");
+        }
         const std::string& r = out[row];
         ASSERT_EQ(r.size(), 69u) << r;
         EXPECT_EQ(r.substr(0, 10), std::string(10, ' '));
