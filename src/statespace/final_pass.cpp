@@ -34,12 +34,8 @@ public:
     }
 
     void counted(int t, const double* a, const double* v) override {
-        const int M = s_.KAL_M(), N = s_.KAL_N();
-        report_date(s_, t);
-        report_values(s_, a, M, 8, true);
-        for (int i = 1; i <= M; ++i)
-            if (const int col = s_.KAL_COL()(30 + i); col != 0) s_.DATA_X(col, t) = a[i - 1];
-        for (int i = 1; i <= N; ++i) err_(i, t) = v[i - 1];
+        report_state_row(s_, t, a);
+        for (int i = 1; i <= s_.KAL_N(); ++i) err_(i, t) = v[i - 1];
         last_counted_ = t;
     }
 
@@ -58,6 +54,14 @@ private:
 
 void report_date(Session& s, int t) {
     for (const std::string& r : FreeWriter().add(OBS_TO_DATE(s, t)).finish()) report(s, r);
+}
+
+void report_state_row(Session& s, int t, const double* a) {
+    const int M = s.KAL_M();
+    report_date(s, t);
+    report_values(s, a, M, 8, true);
+    for (int i = 1; i <= M; ++i)
+        if (const int col = s.KAL_COL()(30 + i); col != 0) s.DATA_X(col, t) = a[i - 1];
 }
 
 void report_error_table(Session& s, std::string_view heading, const Array2<double>& err, int first, int last) {

@@ -28,6 +28,10 @@ void store_error_columns(Session& s, std::string_view question, std::string_view
 // A date record: the date code of period t as a free-format record.
 void report_date(Session& s, int t);
 
+// The state table's record of period t (its date, then a(1..M)); the states being saved
+// (KAL_COL(30 + i) not 0) take a in period t.
+void report_state_row(Session& s, int t, const double* a);
+
 // `heading`, then for each period first..last its date record and the N errors
 // err(1..N, t), eight to a record.
 void report_error_table(Session& s, std::string_view heading, const Array2<double>& err, int first, int last);

@@ -160,10 +160,7 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
             es[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)] - za - dx;
             err(i + 1, t) = es[static_cast<std::size_t>(i)];
         }
-        report_date(s, t);
-        report_values(s, as.data(), M, 8, true);
-        for (int i = 1; i <= M; ++i)
-            if (const int col = s.KAL_COL()(30 + i); col != 0) s.DATA_X(col, t) = as[static_cast<std::size_t>(i - 1)];
+        report_state_row(s, t, as.data());
     }
 
     report_error_table(s, "1  MATRIX OF SMOOTHED ERROR TERMS", err, first, nf);

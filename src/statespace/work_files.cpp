@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace velta {
 
@@ -14,6 +13,7 @@ bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t recor
     f_ = empty ? nullptr : std::fopen(path.c_str(), "r+b");
     if (!f_) f_ = std::fopen(path.c_str(), "w+b");
     length_ = record_length;
+    record_.assign(length_, 0);
     return f_ != nullptr;
 }
 
@@ -24,18 +24,18 @@ void DirectAccessFile::close() {
 
 bool DirectAccessFile::write(long n, std::span<const double> values) {
     if (!f_ || n < 1) return false;
-    std::vector<unsigned char> rec(length_, 0);
-    std::memcpy(rec.data(), values.data(), std::min(values.size_bytes(), length_));
+    const std::size_t used = std::min(values.size_bytes(), length_);
+    std::memcpy(record_.data(), values.data(), used);
+    std::memset(record_.data() + used, 0, length_ - used);
     if (std::fseek(f_, static_cast<long>((n - 1) * static_cast<long>(length_)), SEEK_SET) != 0) return false;
-    return std::fwrite(rec.data(), 1, length_, f_) == length_ && std::fflush(f_) == 0;
+    return std::fwrite(record_.data(), 1, length_, f_) == length_ && std::fflush(f_) == 0;
 }
 
 bool DirectAccessFile::read(long n, std::span<double> values) {
     if (!f_ || n < 1) return false;
-    std::vector<unsigned char> rec(length_, 0);
     if (std::fseek(f_, static_cast<long>((n - 1) * static_cast<long>(length_)), SEEK_SET) != 0) return false;
-    if (std::fread(rec.data(), 1, length_, f_) != length_) return false;
-    std::memcpy(values.data(), rec.data(), std::min(values.size_bytes(), length_));
+    if (std::fread(record_.data(), 1, length_, f_) != length_) return false;
+    std::memcpy(values.data(), record_.data(), std::min(values.size_bytes(), length_));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace velta {
 
@@ -36,6 +37,7 @@ public:
 private:
     std::FILE* f_ = nullptr;
     std::size_t length_ = 0;
+    std::vector<unsigned char> record_;  // one record, reused
 };
 
 }  // namespace velta
