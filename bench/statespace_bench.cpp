@@ -3,10 +3,11 @@
 //   Z and X for every period) for a model of two observed variables, four states and
 //   two exogenous values, with eleven free parameters and time-varying elements in Z and
 //   X; the set-up is parsed once, outside the timing, and the loads touch no file;
-// - a 10-state model of two observed series (level, slope and eight seasonal states of
-//   a period of 9): one filter pass at fixed parameters, and a whole estimation of its
-//   three free state variances with the Hessian, final pass and smoother. The counters
-//   give the DFPMIN iterations and the filter passes of one estimation.
+// - a model of two observed series with M states (level, slope and M - 2 seasonal states
+//   of a period of M - 1): one filter pass at fixed parameters for M = 10 (the target),
+//   5, 15 and 30; and for M = 10 a whole estimation of its three free state variances
+//   with the Hessian, final pass and smoother. The counters give the DFPMIN iterations
+//   and the filter passes of one estimation.
 #include <fstream>
 
 #include "bench_session.hpp"
@@ -76,9 +77,6 @@ void BM_StateSpaceLoadsOfOneEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_StateSpaceLoadsOfOneEvaluation)->Unit(benchmark::kMicrosecond);
 
-
-constexpr int M = 10;
-
 void write_file(const fs::path& dir, const char* name, const std::string& text) {
     std::ofstream f(dir / name);
     f << text;
@@ -93,9 +91,9 @@ std::string row(const std::vector<double>& v) {
 
 // y1 = level + first seasonal + e1, y2 = level + e2; level' = level + slope, the
 // seasonals sum to minus the next one. Q(1,1), Q(2,2), Q(3,3) free.
-void write_seasonal_setup(const std::string& work) {
+void write_seasonal_setup(const std::string& work, int M) {
     const fs::path dir = work;
-    write_file(dir, "SET.KAL", " 190001, 239904\n 2 10 1\nY\nX1\n 0\n");
+    write_file(dir, "SET.KAL", " 190001, 239904\n 2 " + std::to_string(M) + " 1\nY\nX1\n 0\n");
     std::vector<double> z1(M, 0.0), z2(M, 0.0);
     z1[0] = 1, z1[2] = 1, z2[0] = 1;
     write_file(dir, "Z.KAL", row(z1) + row(z2) + "   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
@@ -124,8 +122,8 @@ void write_seasonal_setup(const std::string& work) {
     write_file(dir, "X.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
 }
 
-void prepare(BenchSession& b) {
-    write_seasonal_setup(b.s.DUMP_DIR);
+void prepare(BenchSession& b, int M = 10) {
+    write_seasonal_setup(b.s.DUMP_DIR, M);
     read_visit(b);
     KalmanState& st = kalman_state(b.s);
     if (st.NPAR != 3) fail("state space: " + std::to_string(st.NPAR) + " parameters");
@@ -133,7 +131,7 @@ void prepare(BenchSession& b) {
 
 void BM_StateSpaceFilterPass(benchmark::State& state) {
     BenchSession b;
-    prepare(b);
+    prepare(b, static_cast<int>(state.range(0)));
     KalmanState& st = kalman_state(b.s);
     b.s.PASS_MODE() = 0;
     double F = 0.0;
@@ -144,7 +142,7 @@ void BM_StateSpaceFilterPass(benchmark::State& state) {
     }
     if (!(F < KAL_PENALTY)) fail("state space: the pass was penalised");
 }
-BENCHMARK(BM_StateSpaceFilterPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateSpaceFilterPass)->Arg(10)->Arg(5)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 void BM_StateSpaceEstimation(benchmark::State& state) {
     BenchSession b;
