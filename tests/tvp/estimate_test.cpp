@@ -14,46 +14,39 @@ using testing::tvp_reference;
 using testing::TvpFixture;
 
 struct Optimum {
-    const char* name;
-    const char* dep;
-    std::vector<std::pair<std::string, int>> stoch;
-    bool trend;
-    std::vector<std::pair<std::string, int>> fixed;
-    int ns, nf;
+    const testing::TvpCase& c;
     double par_rel, f_abs;  // tolerances of the estimate and of F
 };
 
 // Start values are those of the reference script (the OLS start regression's).
 const Optimum OPTIMA[] = {
-    {"nile", "NILE", {{"CNST", 0}}, false, {}, 1, 100, 1e-4, 1e-7},
-    {"llt", "REALCONS", {{"CNST", 0}}, true, {}, 1, 203, 1e-3, 1e-6},
-    {"reg", "INFL", {{"CNST", 0}, {"UNEMP", 0}}, false, {{"TBILRATE", -1}}, 2, 203, 1e-3, 1e-6},
+    {testing::NILE, 1e-4, 1e-7},
+    {testing::LLT, 1e-3, 1e-6},
+    {testing::REG, 1e-3, 1e-6},
 };
 
 TEST(TvpEstimate, ReachesTheReferenceOptimum) {
-    for (const Optimum& c : OPTIMA) {
-        SCOPED_TRACE(c.name);
+    for (const Optimum& o : OPTIMA) {
+        SCOPED_TRACE(o.c.name);
         TvpFixture f;
-        if (std::string(c.name) == "nile") f.load_nile();
-        else f.load_macro();
-        const int npar = f.set_model(c.dep, c.stoch, c.trend, c.fixed, c.ns, c.nf);
-        const int nfix = static_cast<int>(c.fixed.size());
-        const auto ref = tvp_reference("tvp_statsmodels.txt", std::string(c.name) + " OPTIMUM");
+        const int npar = f.set_model(o.c);
+        const int nfix = o.c.nfix();
+        const auto ref = tvp_reference("tvp_statsmodels.txt", std::string(o.c.name) + " OPTIMUM");
         f.set_par(ref.values.at("START"));
         f.s.PASS_MODE() = 0;
         TvpObjective obj(nfix);
         double F = 0;
         mlkit::MAXLIK(f.s, mlkit::TVP_PROFILE, obj, f.st().TVP_PAR.view(), npar, F, npar - nfix);
         for (int i = 1; i <= npar; ++i)
-            EXPECT_TRUE(near_rel(f.st().TVP_PAR(i), ref.at("PARAMS", static_cast<std::size_t>(i - 1)), c.par_rel)) << i;
-        EXPECT_NEAR(F, ref.at("F"), c.f_abs);
+            EXPECT_TRUE(near_rel(f.st().TVP_PAR(i), ref.at("PARAMS", static_cast<std::size_t>(i - 1)), o.par_rel)) << i;
+        EXPECT_NEAR(F, ref.at("F"), o.f_abs);
         const auto h = mlkit::NUM_HESSIAN(f.s, mlkit::TVP_PROFILE, obj, f.st().TVP_PAR.view(),
                                           mlkit::TVP_PROFILE.hessian_step, npar, f.st().HESSIAN.view(), F);
         EXPECT_FALSE(h.singular);
         for (int i = 1; i <= npar; ++i) EXPECT_GT(f.st().HESSIAN(i, i), 0.0) << i;
-        EXPECT_NEAR(F, ref.at("F"), c.f_abs);
-        EXPECT_TRUE(near_rel(f.st().s2, ref.at("S2"), 10 * c.par_rel));
-        if (std::string(c.name) == "nile") {
+        EXPECT_NEAR(F, ref.at("F"), o.f_abs);
+        EXPECT_TRUE(near_rel(f.st().s2, ref.at("S2"), 10 * o.par_rel));
+        if (std::string(o.c.name) == "nile") {
             // The values the issue quotes: q = 0.1011371, s2 = 15135.603, F = 477.27302.
             EXPECT_TRUE(near_rel(f.st().TVP_PAR(1), 0.1011371, 1e-4));
             EXPECT_TRUE(near_rel(f.st().s2, 15135.603, 1e-4));

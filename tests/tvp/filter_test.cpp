@@ -13,30 +13,14 @@ namespace {
 
 using testing::near_rel;
 using testing::tvp_reference;
+using testing::TvpCase;
 using testing::TvpFixture;
 
-struct Case {
-    const char* name;
-    const char* dep;
-    std::vector<std::pair<std::string, int>> stoch;
-    bool trend;
-    std::vector<std::pair<std::string, int>> fixed;
-    int ns, nf;
-};
-
-const Case CASES[] = {
-    {"nile", "NILE", {{"CNST", 0}}, false, {}, 1, 100},
-    {"llt", "REALCONS", {{"CNST", 0}}, true, {}, 1, 203},
-    {"reg", "INFL", {{"CNST", 0}, {"UNEMP", 0}}, false, {{"TBILRATE", -1}}, 2, 203},
-};
+const TvpCase* const CASES[] = {&testing::NILE, &testing::LLT, &testing::REG};
 
 struct FilterCase : TvpFixture {
     int npar = 0;
-    void model(const Case& c) {
-        if (std::string(c.name) == "nile") load_nile();
-        else load_macro();
-        npar = set_model(c.dep, c.stoch, c.trend, c.fixed, c.ns, c.nf);
-    }
+    void model(const TvpCase& c) { npar = set_model(c); }
     TvpPass pass(int K) {
         const TvpModel m = tvp_model(s, npar, K);
         return tvp_silent_pass(s, st(), m, st().TVP_PAR.view());
@@ -46,7 +30,7 @@ struct FilterCase : TvpFixture {
 // v_t, F_t, the filtered states and covariances of every period against a reference
 // case, to `rel` relative. Covariance elements are taken relative to the largest
 // variance of the period: early off-diagonal terms are differences of much larger numbers.
-void expect_arrays(FilterCase& f, const Case& c, const testing::TvpReference& ref, double rel) {
+void expect_arrays(FilterCase& f, const TvpCase& c, const testing::TvpReference& ref, double rel) {
     const int nstate = static_cast<int>(c.stoch.size()) + (c.trend ? 1 : 0);
     ASSERT_EQ(static_cast<int>(ref.periods.size()), c.nf - c.ns);
     auto& st = f.st();
@@ -67,13 +51,14 @@ void expect_arrays(FilterCase& f, const Case& c, const testing::TvpReference& re
 }
 
 TEST(TvpFilter, AgreesWithStatsmodelsAtFixedParameters) {
-    for (const Case& c : CASES) {
+    for (const TvpCase* m : CASES) {
+        const TvpCase& c = *m;
         SCOPED_TRACE(c.name);
         FilterCase f;
         f.model(c);
         const auto ref = tvp_reference("tvp_statsmodels.txt", std::string(c.name) + " FIXED");
         f.set_par(ref.values.at("PARAMS"));
-        const TvpPass p = f.pass(static_cast<int>(c.fixed.size()));
+        const TvpPass p = f.pass(c.nfix());
         ASSERT_EQ(p.penalty, TvpPenalty::none);
         EXPECT_TRUE(near_rel(p.F, ref.at("F"), 1e-9));
         EXPECT_TRUE(near_rel(p.s2, ref.at("S2"), 1e-9));
@@ -89,7 +74,8 @@ TEST(TvpFilter, AgreesWithStatsmodelsAtFixedParameters) {
 }
 
 TEST(TvpFilter, AgreesWithKalmanLike) {
-    for (const Case& c : CASES) {
+    for (const TvpCase* m : CASES) {
+        const TvpCase& c = *m;
         if (std::string(c.name) == "reg") continue;  // KalmanLike takes a constant design only
         SCOPED_TRACE(c.name);
         FilterCase f;
@@ -104,7 +90,7 @@ TEST(TvpFilter, AgreesWithKalmanLike) {
 
 TEST(TvpFilter, SignOfTheHyperParametersDoesNotMatterAndPassesRepeat) {
     FilterCase f;
-    f.model(CASES[2]);
+    f.model(testing::REG);
     f.set_par({0.09, 0.0006, 0.28});
     const TvpPass a = f.pass(1);
     const std::vector<double> resid(f.st().TVP_RESID.begin(), f.st().TVP_RESID.end());
@@ -158,7 +144,7 @@ TEST(TvpFilter, PenaltiesNameTheirCondition) {
     }
     {  // A sample with no period left for the likelihood.
         FilterCase f;
-        f.model(CASES[0]);
+        f.model(testing::NILE);
         f.s.NF = 5;  // t1 = NS + 1 + 3 = 5: one period
         f.set_par({0.1});
         EXPECT_EQ(f.pass(0).penalty, TvpPenalty::none);

@@ -129,8 +129,7 @@ TEST(TvpReport, NoStoreReachesTheConstantsColumn) {
 
 TEST(TvpReport, SmootherPathWeightsScaleTheHyperParametersInPlace) {
     TvpFixture f;
-    f.load_nile();
-    const int npar = f.set_model("NILE", {{"CNST", 0}}, false, {}, 1, 100);
+    const int npar = f.set_model(testing::NILE);
     f.set_par({0.01});
     int nfix = 0;
     int& nlead = f.s.NLEAD_PAR();

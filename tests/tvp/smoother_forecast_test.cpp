@@ -15,29 +15,18 @@ namespace {
 
 using testing::near_rel;
 using testing::tvp_reference;
+using testing::LLT;
+using testing::NILE;
+using testing::REG;
+using testing::TvpCase;
 using testing::TvpFixture;
-
-struct Model {
-    const char* name;
-    const char* dep;
-    std::vector<std::pair<std::string, int>> stoch;
-    bool trend;
-    std::vector<std::pair<std::string, int>> fixed;
-    int ns, nf;
-};
-
-const Model NILE{"nile", "NILE", {{"CNST", 0}}, false, {}, 1, 100};
-const Model LLT{"llt", "REALCONS", {{"CNST", 0}}, true, {}, 1, 203};
-const Model REG{"reg", "INFL", {{"CNST", 0}, {"UNEMP", 0}}, false, {{"TBILRATE", -1}}, 2, 203};
 
 struct ModelRun : TvpFixture {
     int npar = 0, nfix = 0;
     TvpModel m;
-    explicit ModelRun(const Model& c, const std::vector<double>& par) {
-        if (std::string(c.name) == "nile") load_nile();
-        else load_macro();
-        npar = set_model(c.dep, c.stoch, c.trend, c.fixed, c.ns, c.nf);
-        nfix = static_cast<int>(c.fixed.size());
+    explicit ModelRun(const TvpCase& c, const std::vector<double>& par) {
+        npar = set_model(c);
+        nfix = c.nfix();
         set_par(par);
         m = tvp_model(s, npar, nfix);
     }
@@ -48,7 +37,7 @@ struct ModelRun : TvpFixture {
 };
 
 TEST(TvpSmoother, AgreesWithStatsmodels) {
-    for (const Model* c : {&NILE, &LLT, &REG}) {
+    for (const TvpCase* c : {&NILE, &LLT, &REG}) {
         SCOPED_TRACE(c->name);
         const auto ref = tvp_reference("tvp_statsmodels.txt", std::string(c->name) + " FIXED");
         ModelRun r(*c, ref.values.at("PARAMS"));
@@ -95,7 +84,7 @@ TEST(TvpSmoother, OnePeriodSampleKeepsTheFilteredState) {
 }
 
 TEST(TvpForecast, AgreesWithStatsmodels) {
-    struct Case { const Model* model; int nf, h; const char* ref; std::vector<double> par; };
+    struct Case { const TvpCase* model; int nf, h; const char* ref; std::vector<double> par; };
     const Case cases[] = {
         {&NILE, 100, 101, "nile FORECAST 101", {0.1}},
         {&NILE, 100, 2000, "nile FORECAST 2000", {0.1}},

@@ -85,6 +85,23 @@ inline ::testing::AssertionResult near_rel(double a, double b, double rel, doubl
     return ::testing::AssertionFailure() << a << " vs " << b << " (relative " << std::fabs(a - b) / scale << ")";
 }
 
+// A reference model: its data set ("nile" or the quarterly one), the dependent, the
+// stochastic entries (with the trend, the first is the level), the fixed ones, NS..NF.
+struct TvpCase {
+    const char* name;
+    const char* dep;
+    std::vector<std::pair<std::string, int>> stoch;
+    bool trend;
+    std::vector<std::pair<std::string, int>> fixed;
+    int ns, nf;
+    int nfix() const { return static_cast<int>(fixed.size()); }
+};
+
+// The three models of tvp_statsmodels.py: local level, local linear trend, regression.
+inline const TvpCase NILE{"nile", "NILE", {{"CNST", 0}}, false, {}, 1, 100};
+inline const TvpCase LLT{"llt", "REALCONS", {{"CNST", 0}}, true, {}, 1, 203};
+inline const TvpCase REG{"reg", "INFL", {{"CNST", 0}, {"UNEMP", 0}}, false, {{"TBILRATE", -1}}, 2, 203};
+
 struct TvpFixture : RegressionFixture {
     explicit TvpFixture(const std::string& input = "") : RegressionFixture(input) {}
 
@@ -139,6 +156,13 @@ struct TvpFixture : RegressionFixture {
         s.NREG1 = nstate;
         s.NLEAD_PAR() = nstate;
         return nstate + static_cast<int>(fixed.size());
+    }
+
+    // The case's data set loaded and its model set. Returns NPAR.
+    int set_model(const TvpCase& c) {
+        if (std::string(c.name) == "nile") load_nile();
+        else load_macro();
+        return set_model(c.dep, c.stoch, c.trend, c.fixed, c.ns, c.nf);
     }
 
     void set_par(const std::vector<double>& p) {
