@@ -18,6 +18,9 @@ using namespace velta::testing;
 
 const std::string CALENDAR = "4\n197401\n";
 
+// "in.dat" in `dir`: one series A, sequential, 1974Q1-1974Q2.
+void write_in_dat(const fs::path& dir) { std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n"; }
+
 TEST(OutputFileChooser, CancelNeverReplacesAnExistingFile) {
     struct Case {
         std::vector<std::string> existing;
@@ -76,7 +79,7 @@ TEST(SaveChooser, ProposesOnlyADataFileName) {
         const fs::path dir = fresh_dir("e2e-savechooser");
         HelpCopy help(dir);
         std::ofstream(dir / "in.var") << " 1 2\n 3 4\n";
-        std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
+        write_in_dat(dir);
         const std::string script = "\n" + CALENDAR + c.before + c.write + "\n0\n\n\nquit\n";
         auto r = run_velta(dir, script);
         EXPECT_EQ(r.status, 0) << c.before << r.err;
@@ -89,9 +92,9 @@ TEST(SaveChooser, ProposesOnlyADataFileName) {
 TEST(SaveChooser, AHelpTextIsNeverWrittenOver) {
     const fs::path dir = fresh_dir("e2e-savehelp");
     HelpCopy help(dir);
-    std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
+    write_in_dat(dir);
     const std::string target = (help.dir / "REG.HLP").string();
-    auto r = run_velta(dir, "\n" + CALENDAR + "20\n3\nin.dat\n26\n3\n0\n\n" + target + "\nout.dat\nquit\n");
+    auto r = run_velta(dir, start_reading("4", "197401", "in.dat") + "26\n3\n0\n\n" + target + "\nout.dat\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("IT IS A HELP TEXT"), std::string::npos);
     EXPECT_EQ(help.text("REG.HLP"), slurp(fs::path(VELTA_SOURCE_DIR) / "help/REG.HLP"));
@@ -100,8 +103,9 @@ TEST(SaveChooser, AHelpTextIsNeverWrittenOver) {
 
 TEST(OpenChooser, AFileThatDoesNotExistIsSaidToBeNotFound) {
     const fs::path dir = fresh_dir("e2e-notfound");
-    std::ofstream(dir / "in.dat") << "    1A         0 197401 197402\n 1 2\n";
-    auto r = run_velta(dir, "\n" + CALENDAR + "20\n3\nno-such.dat\nin.dat\nquit\n");
+    write_in_dat(dir);
+    // A name that is not there, then one that is.
+    auto r = run_velta(dir, start_reading("4", "197401", "no-such.dat") + "in.dat\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("FILE NOT FOUND:"), std::string::npos);
     EXPECT_NE(r.out.find("no-such.dat"), std::string::npos);
