@@ -34,7 +34,7 @@ import statsmodels.api as sm
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import statespace_system as ss  # noqa: E402  (the set-up file parser of the loaders' reference)
+import statespace_system as ss  # noqa: E402  (the set-up reader and per-period matrices of the loaders' reference)
 
 
 class Model(sm.tsa.statespace.MLEModel):
@@ -116,38 +116,11 @@ def run(name, y, Z, D_x, R_x, T, Q, W, ns, nf, smooth=True):
 def fixture_model(name, subdir, names, vector):
     """A set-up of tests/fixtures/statespace/<subdir> with its data.txt (observation,
     then the variables `names`), at the parameter vector vector(npar, start values)."""
-    ss.DIR = os.path.join(HERE, "..", "fixtures", "statespace", subdir)
-    set_lines = ss.lines_of("SET.KAL")
-    n, m, nx = (int(v) for v in ss.tokens(set_lines[1])[:3])
-    data = {}
-    with open(os.path.join(ss.DIR, "data.txt")) as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            t, *vals = line.split()
-            data[int(t)] = dict(zip(names, (float(v) for v in vals)))
-    for t in data:
-        data[t]["CNST"] = 1.0
-    observed = [set_lines[2 + i][:8].rstrip() for i in range(n)]
-    files = {L: ss.read_matrix(L, n, m, nx) for L in ss.ORDER}
-    start = [files[L][0][r - 1, c - 1] for L in ss.ORDER for r, c in files[L][1]]
+    observed, files, data = ss.read_setup(os.path.join(HERE, "..", "fixtures", "statespace", subdir), names)
+    start = [v for _, _, _, v in ss.free_elements(files)]
     P = vector(len(start), start)
     periods = sorted(data)
-
-    def mats(t):
-        out, idx = {}, 0
-        for L in ss.ORDER:
-            mat, maxed, variables = files[L]
-            mat = mat.copy()
-            for r, c in maxed:
-                mat[r - 1, c - 1] = P[idx]
-                idx += 1
-            for r, c, name in variables:
-                mat[r - 1, c - 1] = data[t][name]
-            out[L] = mat
-        return out
-
-    ms = [mats(t) for t in periods]
+    ms = [ss.matrices_at(files, P, data[t]) for t in periods]
     y = np.array([[data[t][nm] for nm in observed] for t in periods])
     Z = np.stack([x["Z"] for x in ms], axis=2)
     D_x = np.stack([(x["D"] @ x["X"])[:, 0] for x in ms], axis=1)

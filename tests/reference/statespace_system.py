@@ -31,8 +31,8 @@ ORDER = ["D", "T", "R", "Q", "W", "Z", "X"]
 PERIODS = [1, 3, 7, 12]
 
 
-def lines_of(name):
-    with open(os.path.join(DIR, name)) as f:
+def lines_of(name, directory):
+    with open(os.path.join(directory, name)) as f:
         return [line.rstrip("\r\n") for line in f]
 
 
@@ -54,8 +54,8 @@ def dims(letter, n, m, nx):
             "Q": (m, m), "W": (n, n), "X": (nx, 1)}[letter]
 
 
-def read_matrix(letter, n, m, nx):
-    lines = lines_of(letter + ".KAL")
+def read_matrix(letter, n, m, nx, directory):
+    lines = lines_of(letter + ".KAL", directory)
     rows, cols = dims(letter, n, m, nx)
     mat = np.zeros((rows, cols))
     pos = 0
@@ -76,14 +76,14 @@ def read_matrix(letter, n, m, nx):
     return mat, maxed, variables
 
 
-def main():
-    set_lines = lines_of("SET.KAL")
+def read_setup(directory, names):
+    """The set-up of `directory` and its data.txt (observation, then the variables
+    `names`): the observed series' names, the matrix files by letter (read_matrix) and
+    the data by period, CNST included."""
+    set_lines = lines_of("SET.KAL", directory)
     n, m, nx = (int(v) for v in tokens(set_lines[1])[:3])
-
-    names = None
     data = {}
-    with open(os.path.join(DIR, "data.txt")) as f:
-        names = ["Y1", "Y2", "ZV", "XV"]
+    with open(os.path.join(directory, "data.txt")) as f:
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
@@ -92,13 +92,34 @@ def main():
     for t in data:
         data[t]["CNST"] = 1.0
     observed = [set_lines[2 + i][:8].rstrip() for i in range(n)]
+    files = {L: read_matrix(L, n, m, nx, directory) for L in ORDER}
+    return observed, files, data
 
-    files = {L: read_matrix(L, n, m, nx) for L in ORDER}
-    params = []
+
+def free_elements(files):
+    """(LETTER, row, col, start value) of each free parameter, in their numbering."""
+    return [(L, r, c, files[L][0][r - 1, c - 1]) for L in ORDER for r, c in files[L][1]]
+
+
+def matrices_at(files, P, values):
+    """The matrices of one period by letter, in ORDER: the free elements from P, then the
+    variable elements from the period's data `values`."""
+    out, idx = {}, 0
     for L in ORDER:
-        mat, maxed, _ = files[L]
+        mat, maxed, variables = files[L]
+        mat = mat.copy()
         for r, c in maxed:
-            params.append((L, r, c, mat[r - 1, c - 1]))
+            mat[r - 1, c - 1] = P[idx]
+            idx += 1
+        for r, c, name in variables:
+            mat[r - 1, c - 1] = values[name]
+        out[L] = mat
+    return out
+
+
+def main():
+    observed, files, data = read_setup(DIR, ["Y1", "Y2", "ZV", "XV"])
+    params = free_elements(files)
     print("npar", len(params))
     for i, (L, r, c, v) in enumerate(params, 1):
         print("par", i, f"{L}.{r:2d}x{c:2d}".replace(" ", "_"), repr(float(v)))
@@ -109,15 +130,7 @@ def main():
         for i, v in enumerate(P, 1):
             print("p", k, i, repr(v))
         for t in PERIODS:
-            idx = 0
-            for L in ORDER:
-                mat, maxed, variables = files[L]
-                mat = mat.copy()
-                for r, c in maxed:
-                    mat[r - 1, c - 1] = P[idx]
-                    idx += 1
-                for r, c, name in variables:
-                    mat[r - 1, c - 1] = data[t][name]
+            for L, mat in matrices_at(files, P, data[t]).items():
                 print("mat", k, t, L, mat.shape[0], mat.shape[1],
                       " ".join(repr(float(v)) for v in mat.reshape(-1)))
             y = np.array([[data[t][name]] for name in observed])
