@@ -65,6 +65,11 @@ def series(data, name):
     return out
 
 
+def loads_of(stoch, trend):
+    """The loading of each state: its (name, lag), None for the trend's slope."""
+    return ([stoch[0], None] + list(stoch[1:])) if trend else list(stoch)
+
+
 class TVP(sm.tsa.statespace.MLEModel):
     """The time-varying parameter regression over observations NS+1..H."""
 
@@ -75,12 +80,12 @@ class TVP(sm.tsa.statespace.MLEModel):
         t = np.arange(ns + 1, self.h + 1)
         y = series(data, dep)[t].copy()
         y[t > nf] = np.nan
-        self.nstate = len(stoch) + (1 if trend else 0)
+        loads = loads_of(stoch, trend)
+        self.nstate = len(loads)
         self.nfix = len(fixed)
         self.npar = self.nstate + self.nfix
         super().__init__(y, k_states=self.nstate)
         Z = np.zeros((1, self.nstate, len(t)))
-        loads = ([stoch[0], None] + list(stoch[1:])) if trend else list(stoch)
         for i, entry in enumerate(loads):
             if entry is not None:
                 name, lag = entry
@@ -142,6 +147,18 @@ def num(v):
     return "%.17g" % v
 
 
+def nums(values):
+    return " ".join(num(x) for x in values)
+
+
+def print_objective(p, f, f_llf, s2):
+    """The lines of a case at the parameters p: both forms of F and the scale."""
+    print("PARAMS " + nums(p))
+    print("F " + num(f))
+    print("F_FROM_LLF " + num(f_llf))
+    print("S2 " + num(s2))
+
+
 CASES = {
     # name: (data, dependent, stochastic entries, trend, fixed entries, NS, NF, fixed params)
     "nile": (None, "NILE", [("CNST", 0)], False, [], 1, 100, [0.1]),
@@ -158,8 +175,6 @@ def data_of(name):
 def build(name, horizon=None):
     _, dep, stoch, trend, fixed, ns, nf, _ = CASES[name]
     data = data_of(name)
-    if name == "nile":
-        data = {"NILE": NILE}
     return TVP(data, dep, stoch, trend, fixed, ns, nf, horizon), (data, dep, stoch, trend, fixed, ns, nf)
 
 
@@ -168,10 +183,7 @@ def print_fixed(name):
     p = np.array(CASES[name][7], dtype=float)
     f, s2, f_llf, r = m.objective(p)
     print("CASE %s FIXED" % name)
-    print("PARAMS " + " ".join(num(x) for x in p))
-    print("F " + num(f))
-    print("F_FROM_LLF " + num(f_llf))
-    print("S2 " + num(s2))
+    print_objective(p, f, f_llf, s2)
     sm_ = m.ssm.smooth()
     ns = m.ns
     scale = r.scale
@@ -182,8 +194,7 @@ def print_fixed(name):
         cov = [P[i, j] for j in range(m.nstate) for i in range(j, m.nstate)]
         print("PERIOD %d V %s FT %s A %s P %s S %s" % (
             t, num(r.forecasts_error[0, k]), num(r.forecasts_error_cov[0, 0, k] / scale),
-            " ".join(num(x) for x in a), " ".join(num(x) for x in cov),
-            " ".join(num(x) for x in sm_.smoothed_state[:, k])))
+            nums(a), nums(cov), nums(sm_.smoothed_state[:, k])))
 
 
 def print_exact(name):
@@ -191,8 +202,8 @@ def print_exact(name):
     mp.mp.dps = 50
     _, dep, stoch, trend, fixed, ns, nf, p = CASES[name]
     data = data_of(name)
-    m = len(stoch) + (1 if trend else 0)
-    loads = ([stoch[0], None] + list(stoch[1:])) if trend else list(stoch)
+    loads = loads_of(stoch, trend)
+    m = len(loads)
     q = [abs(mp.mpf(x)) for x in p[:m]]
     b = [mp.mpf(x) for x in p[m:]]
     T = [[mp.mpf(1 if i == j or (trend and i == 0 and j == 1) else 0) for j in range(m)] for i in range(m)]
@@ -221,13 +232,8 @@ def print_exact(name):
 def print_forecast(name, horizon):
     m, spec = build(name, horizon)
     p = np.array(CASES[name][7], dtype=float)
-    m.update(p)
-    r = m.ssm.filter()
-    burn = m.loglikelihood_burn
+    _, s2, _, r = m.objective(p)
     nobs = m.nf - m.ns
-    v = r.forecasts_error[0, burn:nobs]
-    F = r.forecasts_error_cov[0, 0, burn:nobs] / r.scale
-    s2 = np.sum(v * v / F) / len(v)
     print("CASE %s FORECAST %d" % (name, horizon))
     for k in range(nobs, m.nobs):
         t = m.ns + 1 + k
@@ -249,11 +255,8 @@ def print_optimum(name):
     p[:m.nstate] = np.abs(p[:m.nstate])
     fv, s2, f_llf, _ = m.objective(p)
     print("CASE %s OPTIMUM" % name)
-    print("START " + " ".join(num(x) for x in p0))
-    print("PARAMS " + " ".join(num(x) for x in p))
-    print("F " + num(fv))
-    print("F_FROM_LLF " + num(f_llf))
-    print("S2 " + num(s2))
+    print("START " + nums(p0))
+    print_objective(p, fv, f_llf, s2)
 
 
 if __name__ == "__main__":
