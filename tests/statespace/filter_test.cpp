@@ -147,6 +147,13 @@ struct Case {
     const char* model;
     void (*load)(KalFixture&);
     std::vector<double> P;  // the parameter vector of the reference
+
+    // P as the estimation's parameter array holds it.
+    Array1<double> par() const {
+        Array1<double> a(40, 0.0);
+        for (std::size_t i = 0; i < P.size(); ++i) a(static_cast<long>(i) + 1) = P[i];
+        return a;
+    }
 };
 
 std::vector<double> system_vector() {
@@ -155,14 +162,19 @@ std::vector<double> system_vector() {
     return P;
 }
 
-TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
-    const Case cases[] = {
+// The models the reference computes at fixed parameters.
+std::vector<Case> fixed_cases() {
+    return {
         {"system", load_system, system_vector()},
         {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
         {"seasonal15", load_seasonal15, {0.3, 0.1, 0.05, 1.5}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
-        {"nile", [](KalFixture& f) { load_nile(f); }, {reference().at("opt").scalar.at("q")}},
     };
+}
+
+TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
+    std::vector<Case> cases = fixed_cases();
+    cases.push_back({"nile", [](KalFixture& f) { load_nile(f); }, {reference().at("opt").scalar.at("q")}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         const RefModel& ref = reference().at(c.model);
@@ -170,8 +182,7 @@ TEST(KalmanFilter, AgreesWithStatsmodelsAtFixedParameters) {
         c.load(f);
         prepare(f);
         ASSERT_EQ(f.st().NPAR, static_cast<int>(c.P.size()));
-        Array1<double> P(40, 0.0);
-        for (std::size_t i = 0; i < c.P.size(); ++i) P(static_cast<long>(i) + 1) = c.P[i];
+        Array1<double> P = c.par();
         Capture cap;
         cap.N = ref.N;
         cap.M = ref.M;
@@ -245,13 +256,7 @@ int column_named(Session& s, const std::string& name) {
 // error series stored: work files, saved states, errors and smoothed states against
 // statsmodels.
 TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels) {
-    const Case cases[] = {
-        {"system", load_system, system_vector()},
-        {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
-        {"seasonal15", load_seasonal15, {0.3, 0.1, 0.05, 1.5}},
-        {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : fixed_cases()) {
         SCOPED_TRACE(c.model);
         const RefModel& ref = reference().at(c.model);
         const int M = ref.M, N = ref.N, t0 = ref.ns + M + 4, first = ref.ns + M + 2;
@@ -264,8 +269,7 @@ TEST(KalmanFinalPass, WorkFilesStatesErrorsAndSmoothedStatesAgreeWithStatsmodels
         c.load(f);
         prepare(f);
         const int nvar = f.s.NVAR;
-        Array1<double> P(40, 0.0);
-        for (std::size_t i = 0; i < c.P.size(); ++i) P(static_cast<long>(i) + 1) = c.P[i];
+        Array1<double> P = c.par();
         f.s.PASS_MODE() = 1;
         KalmanObjective obj;
         double F = 0.0;
