@@ -40,12 +40,8 @@ TEST(DiagnosticsReference, OlsResidualTestsEqualStatsmodels) {
             for (int t = 1; t <= f.s.NOBS; ++t) logs.push_back(std::log(f.s.DATA_X(col, t)));
             f.add_series(name, logs);
         }
-        std::vector<std::pair<std::string, int>> regs;
-        for (std::size_t i = 4; i < c.words.size(); ++i) {
-            const auto colon = c.words[i].find(':');
-            regs.emplace_back(c.words[i].substr(0, colon), std::stoi(c.words[i].substr(colon + 1)));
-        }
-        f.set_equation(c.words[1], regs, std::stoi(c.words[2]), std::stoi(c.words[3]));
+        f.set_equation(c.words[1], testing::name_lags({c.words.begin() + 4, c.words.end()}), std::stoi(c.words[2]),
+                       std::stoi(c.words[3]));
         Session& s = f.s;
         OPEN_RESULTS_FILE(s);
         regression_ls::REG_MOMENTS(s, s.NREG1);

@@ -59,16 +59,6 @@ inline std::vector<RefBlock> read_reference_blocks(const std::string& rel) {
     return blocks;
 }
 
-// "NAME:LAG" items as (name, lag) pairs.
-inline std::vector<std::pair<std::string, int>> name_lags(const std::vector<std::string>& items) {
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& item : items) {
-        const auto colon = item.find(':');
-        out.emplace_back(item.substr(0, colon), std::stoi(item.substr(colon + 1)));
-    }
-    return out;
-}
-
 inline void expect_rel(double ours, double ref, double rel, const std::string& what) {
     EXPECT_NEAR(ours, ref, rel * std::fabs(ref)) << what;
 }

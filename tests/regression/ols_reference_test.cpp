@@ -40,10 +40,7 @@ std::vector<RefCase> read_reference() {
         if (key == "case") {
             RefCase c;
             is >> c.name >> c.dep >> c.first >> c.last >> c.nfore;
-            for (std::string reg; is >> reg;) {
-                const auto colon = reg.find(':');
-                c.regressors.emplace_back(reg.substr(0, colon), std::stoi(reg.substr(colon + 1)));
-            }
+            c.regressors = testing::read_regressors(is);
             cases.push_back(c);
         } else if (!key.empty() && key != "end") {
             std::vector<double> values;

@@ -107,14 +107,21 @@ struct RegressionFixture : ShellFixture {
     }
 };
 
+// "NAME:LAG" items as (name, lag) pairs.
+inline std::vector<std::pair<std::string, int>> name_lags(const std::vector<std::string>& items) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& item : items) {
+        const auto colon = item.find(':');
+        out.emplace_back(item.substr(0, colon), std::stoi(item.substr(colon + 1)));
+    }
+    return out;
+}
+
 // The regressors of a reference case line, NAME:LAG each, to the end of the line.
 inline std::vector<std::pair<std::string, int>> read_regressors(std::istream& is) {
-    std::vector<std::pair<std::string, int>> regressors;
-    for (std::string reg; is >> reg;) {
-        const auto colon = reg.find(':');
-        regressors.emplace_back(reg.substr(0, colon), std::stoi(reg.substr(colon + 1)));
-    }
-    return regressors;
+    std::vector<std::string> items;
+    for (std::string item; is >> item;) items.push_back(item);
+    return name_lags(items);
 }
 
 // The lines of a text with CR LF or LF line ends.
