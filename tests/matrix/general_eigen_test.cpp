@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include "matrix/variants.hpp"
 #include "matrix_fixture.hpp"
@@ -12,12 +11,11 @@
 namespace velta {
 namespace {
 
+using matrix_test::Inf;
 using matrix_test::mat;
 using matrix_test::MatrixSession;
+using matrix_test::NaN;
 using matrix_test::same_bits;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // The calculator's call sequence on a copy in a 15 x 15 array.
 struct Eigen {

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,12 +14,11 @@
 namespace velta {
 namespace {
 
+using matrix_test::Inf;
 using matrix_test::mat;
 using matrix_test::MatrixSession;
+using matrix_test::NaN;
 using matrix_test::same_bits;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 struct LuCase {
     const char* name;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "matrix/variants.hpp"
 #include "matrix_fixture.hpp"
@@ -11,12 +10,11 @@
 namespace velta {
 namespace {
 
+using matrix_test::Inf;
 using matrix_test::mat;
 using matrix_test::MatrixSession;
+using matrix_test::NaN;
 using matrix_test::same_bits;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 TEST(MatrixProduct, ThresholdsOfMprodAndMprodLd) {
     EXPECT_EQ(MPROD_LO, 9.9999998245167E-14);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "matrix/variants.hpp"
 #include "matrix_fixture.hpp"
@@ -12,10 +11,10 @@ namespace {
 
 using matrix_test::mat;
 using matrix_test::MatrixSession;
+using matrix_test::NaN;
 using matrix_test::same_bits;
 
 constexpr double ETA = 0x1p-44;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MatrixCholesky, ShiftedFactor) {
     MatrixSession f;
