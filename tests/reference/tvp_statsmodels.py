@@ -179,7 +179,7 @@ def build(name, horizon=None):
 
 
 def print_fixed(name):
-    m, spec = build(name)
+    m, _ = build(name)
     p = np.array(CASES[name][7], dtype=float)
     f, s2, f_llf, r = m.objective(p)
     print("CASE %s FIXED" % name)
@@ -230,7 +230,7 @@ def print_exact(name):
 
 
 def print_forecast(name, horizon):
-    m, spec = build(name, horizon)
+    m, _ = build(name, horizon)
     p = np.array(CASES[name][7], dtype=float)
     _, s2, _, r = m.objective(p)
     nobs = m.nf - m.ns
@@ -242,8 +242,8 @@ def print_forecast(name, horizon):
 
 
 def print_optimum(name):
-    m, spec = build(name)
-    p0 = start_values(*spec)
+    m, model = build(name)
+    p0 = start_values(*model)
 
     def f(p):
         return m.objective(p)[0]
