@@ -48,7 +48,7 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     const double c0 = P(1) * P(1), c1 = P(2) * P(2), c2 = P(3) * P(3);
     const double q = m.stochastic ? P(4) * P(4) : 0.0;
     const double delta = P(v + 4);
-    const double* b = NK > 0 ? &P(v + 5) - 1 : nullptr;  // b[i], i = 1..NK
+    const Vec1<const double> b = P.from(v + 5);  // the mean-equation coefficients
 
     double h = c0 / (1.0 - c1 - c2);  // h(NS): no test of the denominator here
     double pv = m.stochastic ? GARCH_START_FACTOR * m.SER : 0.0;
@@ -65,9 +65,7 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     for (int t = NS + 1; t <= NF; ++t) {
         const double hp = c0 + c1 * h + c2 * (u * u);  // h(t|t-1)
         const double pp = c1 * c1 * pv + q;            // P(t|t-1)
-        const double* x = d.xv(t);
-        double xb = 0.0;
-        for (int i = 1; i <= NK; ++i) xb += b[i] * x[i - 1];
+        const double xb = d.xb(t, b);
         const double y = d.yv(t);
         const double fit = delta * hp + xb;
         const double e = y - fit;

@@ -31,6 +31,14 @@ struct GarchData {
     double yv(int t) const { return y[static_cast<std::size_t>(t - first)]; }
     const double* xv(int t) const { return x.data() + static_cast<std::size_t>(t - first) * static_cast<std::size_t>(nk); }
     bool covers(int ns, int nf, int k) const { return k == nk && ns >= first && nf <= last; }
+    // x(t)'b for the coefficients b(1..nk), summed in list order. The filter, the final
+    // pass and the smoother all form it here, so their fitted values agree bit for bit.
+    double xb(int t, Vec1<const double> b) const {
+        const double* x = xv(t);
+        double sum = 0.0;
+        for (int i = 1; i <= nk; ++i) sum += b(i) * x[i - 1];
+        return sum;
+    }
 };
 GarchData garch_data(Session& s, int nk, int first, int last);
 
@@ -46,12 +54,12 @@ struct GarchPass {
     double s2 = 0.0;   // the scale; NaN when the pass formed none (penalty, short sample)
 };
 
-// One pass over NS+1..NF: fills the model arrays of `g` for those periods (h(NS) and
-// P(NS|NS) at NS) and returns the objective. The likelihood runs over T0..NF,
-// T0 = NS + NK + 4; with NF < T0 the objective is 0.0. A penalty is given to a start
-// variance h(NS) that is not positive and finite, to a prediction error or variance
-// above the size limit, to a variance F(t) that is not positive, and to a scale s2 that
-// is not positive and finite.
+// One pass over NS+1..NF on data `d` of the model's list (d.nk == m.NK): fills the
+// model arrays of `g` for those periods (h(NS) and P(NS|NS) at NS) and returns the
+// objective. The likelihood runs over T0..NF, T0 = NS + NK + 4; with NF < T0 the
+// objective is 0.0. A penalty is given to a start variance h(NS) that is not positive
+// and finite, to a prediction error or variance above the size limit, to a variance
+// F(t) that is not positive, and to a scale s2 that is not positive and finite.
 //
 // When `prefix` is given, prefix[t - NS - 1] receives for every t = NS+1..NF the objective
 // that a pass with NF lowered to t returns, bit for bit: no period before t depends on

@@ -112,10 +112,7 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
     Array1<double>& z = g.scaled;
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
-        const double* x = d.xv(t);
-        double xb = 0.0;
-        for (int i = 1; i <= NK; ++i) xb += P(v + 4 + i) * x[i - 1];
-        const double fit = delta * g.GARCH_STATE(t) + xb;
+        const double fit = delta * g.GARCH_STATE(t) + d.xb(t, P.from(v + 5));
         const double u = d.yv(t) - fit;
         g.GARCH_FITTED(t) = fit;
         g.GARCH_FVAR(t) = u;

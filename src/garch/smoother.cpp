@@ -29,13 +29,6 @@ double product(Session& s, double a, double b) {
     return C(1, 1);
 }
 
-double mean_part(const GarchData& d, Vec1<const double> P, int NK, int t) {
-    const double* x = d.xv(t);
-    double xb = 0.0;
-    for (int i = 1; i <= NK; ++i) xb += P(5 + i) * x[i - 1];
-    return xb;
-}
-
 void results_menu(Session& s, const GarchData& d, int T0) {
     GarchState& g = garch_state(s);
     const int nf = s.NF, s0 = std::max(s.NS + 5, T0);
@@ -88,7 +81,7 @@ void smooth_variance_state(Session& s, Vec1<const double> P, int NK) {
         g.GARCH_SMOOTH_VAR(t) =
             g.GARCH_FILT_VAR(t) + product(s, product(s, J, g.GARCH_SMOOTH_VAR(t + 1) - pstar), J);
         const double h = g.GARCH_STATE(t);
-        const double u = d.yv(t) - delta * h - mean_part(d, P, NK, t);
+        const double u = d.yv(t) - delta * h - d.xb(t, P.from(6));
         const double hstar = c0 + c1 * h + c2 * (u * u);
         g.GARCH_SMOOTH_STATE(t) = h + J * (g.GARCH_SMOOTH_STATE(t + 1) - hstar);
     }
@@ -119,7 +112,7 @@ void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
         const double hs = g.GARCH_SMOOTH_STATE(t);
-        g.GARCH_FITTED(t) = P(5) * hs + mean_part(d, P, NK, t);
+        g.GARCH_FITTED(t) = P(5) * hs + d.xb(t, P.from(6));
         if (!(hs >= GARCH_VAR_FLOOR)) ++floored;
         g.GARCH_RESID(t) = (d.yv(t) - g.GARCH_FITTED(t)) / std::sqrt(hs >= GARCH_VAR_FLOOR ? hs : GARCH_VAR_FLOOR);
         g.GARCH_FVAR(t) = g.GARCH_RESID(t) * g.GARCH_RESID(t);
