@@ -88,6 +88,16 @@ void garch_graph(Session& s, const char* title, int first, int last, std::vector
     show_graph_of(s, out, TITLE);
 }
 
+double floored_root(double h, int& floored) {
+    if (!(h >= GARCH_VAR_FLOOR)) ++floored;
+    return std::sqrt(h >= GARCH_VAR_FLOOR ? h : GARCH_VAR_FLOOR);
+}
+
+void report_floored(Session& s, int floored) {
+    if (floored > 0)
+        report(s, Rec().text(" ").I(0, floored).text(" PERIODS WITH A VARIANCE BELOW 1.0E-9 SCALED AS 1.0E-9").str());
+}
+
 void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int NK) {
     GarchState& g = garch_state(s);
     const int ns = s.NS, nf = s.NF, T0 = ns + NK + 4;
@@ -107,8 +117,7 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
             store_series(s, g.GARCH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE", TITLE, TITLE);
     }
 
-    // Residuals with the filtered variance; scaled by its square root, floored as the
-    // filter floors it so that no period puts an infinity into the analysis.
+    // Residuals with the filtered variance, scaled by its floored square root.
     Array1<double>& z = g.scaled;
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
@@ -116,13 +125,10 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
         const double u = d.yv(t) - fit;
         g.GARCH_FITTED(t) = fit;
         g.GARCH_FVAR(t) = u;
-        const double h = g.GARCH_STATE(t);
-        if (!(h >= GARCH_VAR_FLOOR)) ++floored;
-        z(t) = u / std::sqrt(h >= GARCH_VAR_FLOOR ? h : GARCH_VAR_FLOOR);
+        z(t) = u / floored_root(g.GARCH_STATE(t), floored);
         s.FITTED(t) = z(t) * z(t);
     }
-    if (floored > 0)
-        report(s, Rec().text(" ").I(0, floored).text(" PERIODS WITH A VARIANCE BELOW 1.0E-9 SCALED AS 1.0E-9").str());
+    report_floored(s, floored);
     mlkit::SummaryExtras extras;
     extras.first = g.s2;
     extras.squared_scaled = s.FITTED.view();

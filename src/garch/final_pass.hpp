@@ -1,7 +1,7 @@
 // The final reporting pass of the GARCH-M filter (PASS_MODE 1): the prediction table,
 // the variance graph and store, the residuals with the filtered variance and their
-// analysis, and the "GARCH OPTIONS" menu of stores and graphs. Also the graph writer
-// that the pass and the smoother share.
+// analysis, and the "GARCH OPTIONS" menu of stores and graphs. Also what the pass and
+// the smoother share: the graph writer and the scaling of residuals by a variance.
 #pragma once
 
 #include <string>
@@ -28,5 +28,13 @@ struct GarchSeries {
 // Fewer than one point: a message, and no file.
 void garch_graph(Session& s, const char* title, int first, int last, std::vector<GarchSeries> series);
 
+// The divisor of a residual scaled by its variance h: sqrt(h), with an h below
+// GARCH_VAR_FLOOR (or NaN) taken as the floor, so that no period puts an infinity into
+// the analysis. Such periods are counted in `floored`. This is a rule of the scaling
+// alone: the filter floors only a negative or NaN h(t|t) and keeps 0 <= h < the floor.
+double floored_root(double h, int& floored);
+
+// The report line of the periods scaled by the floor; none when there were none.
+void report_floored(Session& s, int floored);
 
 }  // namespace velta

@@ -107,18 +107,16 @@ void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
             store_series(s, g.GARCH_SMOOTH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE ", TITLE, TITLE);
     }
 
-    // Fitted values and residuals with the smoothed variance, scaled by its square root
-    // floored as the filter floors its own.
+    // Fitted values and residuals with the smoothed variance, scaled by its floored
+    // square root as the final pass scales its own.
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
         const double hs = g.GARCH_SMOOTH_STATE(t);
         g.GARCH_FITTED(t) = P(5) * hs + d.xb(t, P.from(6));
-        if (!(hs >= GARCH_VAR_FLOOR)) ++floored;
-        g.GARCH_RESID(t) = (d.yv(t) - g.GARCH_FITTED(t)) / std::sqrt(hs >= GARCH_VAR_FLOOR ? hs : GARCH_VAR_FLOOR);
+        g.GARCH_RESID(t) = (d.yv(t) - g.GARCH_FITTED(t)) / floored_root(hs, floored);
         g.GARCH_FVAR(t) = g.GARCH_RESID(t) * g.GARCH_RESID(t);
     }
-    if (floored > 0)
-        report(s, Rec().text(" ").I(0, floored).text(" PERIODS WITH A VARIANCE BELOW 1.0E-9 SCALED AS 1.0E-9").str());
+    report_floored(s, floored);
     mlkit::SummaryExtras extras;
     extras.squared_scaled = g.GARCH_FVAR.view();
     mlkit::residual_summary(s, mlkit::SummaryUse::GarchSmoother, g.GARCH_RESID.view(), T0, nf, extras);
