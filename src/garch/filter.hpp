@@ -31,6 +31,12 @@ struct GarchData {
     double yv(int t) const { return y[static_cast<std::size_t>(t - first)]; }
     const double* xv(int t) const { return x.data() + static_cast<std::size_t>(t - first) * static_cast<std::size_t>(nk); }
     bool covers(int ns, int nf, int k) const { return k == nk && ns >= first && nf <= last; }
+    // y(from..to) as the ACTUAL series of a graph (empty when to < from).
+    std::vector<double> actual(int from, int to) const {
+        std::vector<double> v;
+        for (int t = from; t <= to; ++t) v.push_back(yv(t));
+        return v;
+    }
     // x(t)'b for the coefficients b(1..nk), summed in list order. The filter, the final
     // pass and the smoother all form it here, so their fitted values agree bit for bit.
     double xb(int t, Vec1<const double> b) const {

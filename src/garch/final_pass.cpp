@@ -22,12 +22,6 @@ constexpr const char* TITLE = "GARCH-M";
 
 enum Option { STORE_RESIDUALS = 1, STORE_FITTED, GRAPH_RESIDUALS, GRAPH_FITTED, GRAPH_OSA_RESIDUALS, GRAPH_OSA_FITTED, CONTINUE };
 
-std::vector<double> actual(const GarchData& d, int first, int last) {
-    std::vector<double> v;
-    for (int t = first; t <= last; ++t) v.push_back(d.yv(t));
-    return v;
-}
-
 void options_menu(Session& s, const GarchData& d, int T0) {
     GarchState& g = garch_state(s);
     const int ns = s.NS, nf = s.NF;
@@ -52,7 +46,7 @@ void options_menu(Session& s, const GarchData& d, int T0) {
             break;
         case GRAPH_FITTED:
             garch_graph(s, "PLOT OF THE FORECAST ", t0, nf,
-                        {{"FORECAST", values_of(g.GARCH_FITTED, t0, nf)}, {"ACTUAL", actual(d, t0, nf)}});
+                        {{"FORECAST", values_of(g.GARCH_FITTED, t0, nf)}, {"ACTUAL", d.actual(t0, nf)}});
             break;
         case GRAPH_OSA_RESIDUALS:
             garch_graph(s, "PLOT OF THE ONE-STEP-AHEAD RESIDUALS", t0, nf,
@@ -61,7 +55,7 @@ void options_menu(Session& s, const GarchData& d, int T0) {
         case GRAPH_OSA_FITTED: {
             std::vector<double> f;
             for (int t = t0; t <= nf; ++t) f.push_back(d.yv(t) - g.GARCH_RESID(t));
-            garch_graph(s, "PLOT OF THE ONE-STEP-AHEAD FORECAST", t0, nf, {{"FORECAST", f}, {"ACTUAL", actual(d, t0, nf)}});
+            garch_graph(s, "PLOT OF THE ONE-STEP-AHEAD FORECAST", t0, nf, {{"FORECAST", f}, {"ACTUAL", d.actual(t0, nf)}});
             break;
         }
         default:

@@ -47,24 +47,19 @@ void results_menu(Session& s, const GarchData& d, int T0) {
             garch_graph(s, "PLOT OF THE SMOOTHED RESIDUALS ", s0, nf,
                         {{"RESIDUAL", values_of(g.GARCH_RESID, s0, nf)}, {"ZERO", {}, true}});
             break;
-        case 4: {
-            std::vector<double> y;
-            for (int t = s0; t <= nf; ++t) y.push_back(d.yv(t));
+        case 4:
             garch_graph(s, "PLOT OF THE SMOOTHED FORECAST ", s0, nf,
-                        {{"FORECAST", values_of(g.GARCH_FITTED, s0, nf)}, {"ACTUAL", y}});
+                        {{"FORECAST", values_of(g.GARCH_FITTED, s0, nf)}, {"ACTUAL", d.actual(s0, nf)}});
             break;
-        }
         default:
             return;
         }
     }
 }
 
-}  // namespace
-
-void smooth_variance_state(Session& s, Vec1<const double> P, int NK) {
+// The backward recursion on the data `d` of the model's list over NS..NF.
+void smooth_backward(Session& s, const GarchData& d, Vec1<const double> P) {
     GarchState& g = garch_state(s);
-    const GarchData d = garch_data(s, NK, s.NS, s.NF);
     const double c0 = P(1) * P(1), c1 = P(2) * P(2), c2 = P(3) * P(3), delta = P(5);
     const int ns = s.NS, nf = s.NF;
     g.GARCH_SMOOTH_STATE(nf) = g.GARCH_STATE(nf);
@@ -87,11 +82,17 @@ void smooth_variance_state(Session& s, Vec1<const double> P, int NK) {
     }
 }
 
+}  // namespace
+
+void smooth_variance_state(Session& s, Vec1<const double> P, int NK) {
+    smooth_backward(s, garch_data(s, NK, s.NS, s.NF), P);
+}
+
 void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
     GarchState& g = garch_state(s);
     const int ns = s.NS, nf = s.NF, T0 = ns + NK + 4;
-    smooth_variance_state(s, P, NK);
-    const GarchData d = garch_data(s, NK, ns, nf);
+    const GarchData d = garch_data(s, NK, ns, nf);  // one copy for the recursion and the report
+    smooth_backward(s, d, P);
 
     report(s, "1 SMOOTHED MODEL ESTIMATES ");
     report(s, " PERIOD  SMOOTHED TIME VARYING PARAMETERS");
