@@ -127,7 +127,7 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
     const Mat1<double> H = g.GARCH_HCOV.view();
     const mlkit::HessianResult hr = mlkit::NUM_HESSIAN(s, prof, obj, P, prof.hessian_step, NP, H, f);
 
-    NLEAD = 0;
+    NLEAD = 0;  // the cell reads 0 from the tables on
     report(s, Rec().text("1").X(50).text("****    RESULTS    ****").str());
     report(s, "5COVARIANCE MATRIX BY INVERSE HESSIAN");
     coefficient_table(s, P, NP, v, [&](int i) { return mlkit::standard_error(hr, H, i); });
@@ -139,12 +139,10 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
     OPG_COV(s, NP, g.score_col.view(), g.score_row.view(), g.GARCH_OPG_SUM.view(), g.GARCH_SCORE_COV.view(),
             g.GARCH_SCORE.view());
     const auto se_v = [&](int i) { return std::sqrt(std::fabs(g.GARCH_SCORE_COV(i, i))); };
-    NLEAD = 0;
     report(s, "1 COVARIANCE MATRIX BY OUTER PROD. SCORES");
     coefficient_table(s, P, NP, v, se_v);
 
     WHITE_COV(s, NP, g.GARCH_OPG_SUM.view(), H, g.GARCH_SCORE_COV.view());
-    NLEAD = 0;
     report(s, "1WHITE 1982 ROBUST COVARIANCE MATRIX ");
     coefficient_table(s, P, NP, v, se_v);
 
