@@ -19,7 +19,6 @@ public:
     // t = NS+1..NF (see garch_filter_pass).
     void prefix_pass(Session& s, Vec1<const double> P, double* prefix);
 
-    int NK() const { return NK_; }
     long passes() const { return passes_; }
 
 private:

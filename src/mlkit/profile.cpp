@@ -61,13 +61,4 @@ const Profile STATE_SPACE_PROFILE{
     .singular_warning = " WARNING:- HESSIAN MATRIX IS SINGULAR T STATS. ARE         UNRELIABLE",
 };
 
-const Profile& profile_of(ProfileId id) {
-    switch (id) {
-    case ProfileId::Garch: return GARCH_PROFILE;
-    case ProfileId::Tvp: return TVP_PROFILE;
-    case ProfileId::StateSpace: break;
-    }
-    return STATE_SPACE_PROFILE;
-}
-
 }  // namespace velta::mlkit

@@ -46,6 +46,4 @@ extern const Profile GARCH_PROFILE;
 extern const Profile TVP_PROFILE;
 extern const Profile STATE_SPACE_PROFILE;
 
-const Profile& profile_of(ProfileId id);
-
 }  // namespace velta::mlkit
