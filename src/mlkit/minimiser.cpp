@@ -30,7 +30,7 @@ public:
     Progress(Session& s, const Profile& prof) : s_(s), prof_(prof) {}
     void open() {
         if (prof_.progress == ProgressOwner::Minimiser) {
-            s_.WINDOW_TITLE = "MAXIMISATION IS BEGINING";
+            s_.WINDOW_TITLE = prof_.progress_title;
             s_.PROMPT_LINES(1) = "BEGINING";
             counter_ = 0;
             SHOW_PROGRESS(s_, s_.WINDOW_TITLE.str(), 1, 0);

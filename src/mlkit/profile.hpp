@@ -34,7 +34,7 @@ struct Profile {
     int variance_divisor_offset;  // RESID_MOMENTS divides the variance by n - offset
     IterationLine iteration_line;
     ProgressOwner progress;
-    std::string_view progress_title;  // title of the driver-owned window
+    std::string_view progress_title;  // title the progress window opens with
     bool values_before_dfp;       // DFP_DRIVER traces "VALUES OF X BEFORE DFP" and P
     bool npar_record;             // DFP_DRIVER traces NPAR before the initial gradient
     bool first_call_pass_mode_2;  // DFP_DRIVER's first evaluation runs with PASS_MODE 2
