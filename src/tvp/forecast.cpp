@@ -14,8 +14,6 @@
 namespace velta {
 namespace {
 
-constexpr int GRAPH_LEAD = 5;
-
 // The first period of NF+1..H at which a regressor of the model is missing (0 if none).
 int first_missing_regressor(const Session& s, const TvpModel& m, int H) {
     for (int t = m.NF + 1; t <= H; ++t) {
@@ -65,7 +63,7 @@ void forecast_results(Session& s, TvpState& st, const TvpModel& m, int H) {
             store_series(s, st.TVP_FITTED, m.NS + 1, H, "GIVE A NAME FOR THE NEW VARIABLE", "CREATE A NEW VARIABLE",
                          TVP_TITLE);
         } else if (c == 2) {
-            const int first = m.NS + GRAPH_LEAD;
+            const int first = tvp_graph_first(m);
             std::vector<double> f, hi, lo;
             for (int t = first; t <= H; ++t) {
                 f.push_back(st.TVP_FITTED(t));

@@ -20,7 +20,6 @@ namespace velta {
 namespace {
 
 constexpr int STATES_PER_BLOCK = 5;
-constexpr int GRAPH_LEAD = 5;  // graphs start this many periods after NS
 
 // "COVAR.TIM": row i of P(NF|NF) per free-format write, in units of sigma^2.
 void write_covariance_file(Session& s, TvpState& st, const TvpModel& m) {
@@ -40,7 +39,7 @@ void write_covariance_file(Session& s, TvpState& st, const TvpModel& m) {
 // variable afterwards.
 void path_graphs(Session& s, TvpState& st, const TvpModel& m) {
     if (tvp_choose(s, TVP_TITLE, {"GRAPH THE PARAMETERS       ", "CONTINUE                   "}, 1, 1) == 2) return;
-    const int first = m.NS + GRAPH_LEAD;
+    const int first = tvp_graph_first(m);
     for (int i = 1; i <= m.NSTATE; ++i) {
         std::vector<double> b, hi, lo;
         for (int t = first; t <= m.NF; ++t) {
@@ -63,12 +62,9 @@ enum Analyse {
 };
 
 void analyse_results(Session& s, TvpState& st, const TvpModel& m) {
-    const int first = m.NS + GRAPH_LEAD, resid_first = std::max(first, m.t1);
-    Array1<double> y(MAXOBS, 0.0), one_step(MAXOBS, 0.0);
-    for (int t = m.NS + 1; t <= m.NF; ++t) {
-        y(t) = m.y(s, t);
-        one_step(t) = y(t) - st.TVP_RESID(t);
-    }
+    const int first = tvp_graph_first(m);
+    Array1<double> one_step(MAXOBS, 0.0);
+    for (int t = m.NS + 1; t <= m.NF; ++t) one_step(t) = m.y(s, t) - st.TVP_RESID(t);
     for (int choice = CONTINUE;;) {
         choice = tvp_choose(s, "ANALYSE RESULTS",
                             {"STORE THE EQUATION RESIDUALS                ", "STORE THE FITTED VALUE OF THE EQUATION      ",
@@ -90,23 +86,17 @@ void analyse_results(Session& s, TvpState& st, const TvpModel& m) {
             store_series(s, one_step, m.NS + 1, m.NF, "GIVE A NAME FOR THE NEW FITTED VALUE", "CREATE A NEW VARIABLE",
                          TVP_TITLE);
             break;
-        case GRAPH_RESIDUALS:
-            tvp_graph(s, "PLOT OF THE RESIDUALS ", resid_first, m.NF,
-                      {{"RESIDUAL", values_of(st.TVP_FVAR, resid_first, m.NF)},
-                       {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - resid_first + 1, 0)), 0.0)}});
+        case GRAPH_RESIDUALS:  // the residuals of the fit stand in TVP_FVAR
+            tvp_residual_graph(s, m, "PLOT OF THE RESIDUALS ", st.TVP_FVAR, tvp_residual_graph_first(m));
             break;
         case GRAPH_FITTED:
-            tvp_graph(s, "PLOT OF THE FORECAST ", first, m.NF,
-                      {{"FORECAST", values_of(st.TVP_FITTED, first, m.NF)}, {"ACTUAL", values_of(y, first, m.NF)}});
+            tvp_fit_graph(s, m, "PLOT OF THE FORECAST ", st.TVP_FITTED, first);
             break;
         case GRAPH_ONE_STEP_RESIDUALS:
-            tvp_graph(s, "PLOT OF THE ONE-STEP-AHEAD RESIDUALS", first, m.NF,
-                      {{"RESIDUAL", values_of(st.TVP_RESID, first, m.NF)},
-                       {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - first + 1, 0)), 0.0)}});
+            tvp_residual_graph(s, m, "PLOT OF THE ONE-STEP-AHEAD RESIDUALS", st.TVP_RESID, first);
             break;
         case GRAPH_ONE_STEP_FITTED:
-            tvp_graph(s, "PLOT OF THE ONE-STEP-AHEAD FORECAST", first, m.NF,
-                      {{"FORECAST", values_of(one_step, first, m.NF)}, {"ACTUAL", values_of(y, first, m.NF)}});
+            tvp_fit_graph(s, m, "PLOT OF THE ONE-STEP-AHEAD FORECAST", one_step, first);
             break;
         default:
             return;
@@ -158,6 +148,19 @@ void tvp_graph(Session& s, const std::string& title, int first, int last,
     g.last_date = OBS_TO_DATE(s, last);
     for (const auto& [name, values] : series) g.series.push_back({name, values});
     show_graph_of(s, g, TVP_TITLE);
+}
+
+void tvp_residual_graph(Session& s, const TvpModel& m, const std::string& title, const Array1<double>& resid,
+                        int first) {
+    tvp_graph(s, title, first, m.NF,
+              {{"RESIDUAL", values_of(resid, first, m.NF)},
+               {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - first + 1, 0)), 0.0)}});
+}
+
+void tvp_fit_graph(Session& s, const TvpModel& m, const std::string& title, const Array1<double>& fitted, int first) {
+    std::vector<double> y;
+    for (int t = first; t <= m.NF; ++t) y.push_back(m.y(s, t));
+    tvp_graph(s, title, first, m.NF, {{"FORECAST", values_of(fitted, first, m.NF)}, {"ACTUAL", y}});
 }
 
 void tvp_store_path(Session& s, const TvpModel& m, const Array2<double>& states, int i) {

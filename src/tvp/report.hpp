@@ -6,6 +6,7 @@
 // "ANALYSE RESULTS" menu.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,18 @@ void tvp_path_tables(Session& s, const TvpModel& m, const Array2<double>& states
 // of observations first..last); the title as one free-format text item.
 void tvp_graph(Session& s, const std::string& title, int first, int last,
                const std::vector<std::pair<std::string, std::vector<double>>>& series);
+
+// The graphs of the filter, the smoother and the forecast start TVP_GRAPH_LEAD periods
+// after NS; a graph of residuals of the fit, which exist from t1 on, no earlier than t1.
+inline constexpr int TVP_GRAPH_LEAD = 5;
+inline int tvp_graph_first(const TvpModel& m) { return m.NS + TVP_GRAPH_LEAD; }
+inline int tvp_residual_graph_first(const TvpModel& m) { return std::max(tvp_graph_first(m), m.t1); }
+
+// The graph of `resid` over first..NF against a zero line.
+void tvp_residual_graph(Session& s, const TvpModel& m, const std::string& title, const Array1<double>& resid,
+                        int first);
+// The graph of `fitted` over first..NF against the dependent variable.
+void tvp_fit_graph(Session& s, const TvpModel& m, const std::string& title, const Array1<double>& fitted, int first);
 
 // Stores row i of `states` over NS+1..NF as a new variable named in "SAVE PARAMETER".
 void tvp_store_path(Session& s, const TvpModel& m, const Array2<double>& states, int i);

@@ -2,8 +2,6 @@
 // below 1.0E-13 or above 1.0E16 in magnitude; the state step sums every term.
 #include "tvp/smoother.hpp"
 
-#include <algorithm>
-
 #include "core/edit.hpp"
 #include "matrix/variants.hpp"
 #include "mlkit/mlkit.hpp"
@@ -14,8 +12,6 @@
 namespace velta {
 namespace {
 
-constexpr int GRAPH_LEAD = 5;
-
 struct Work {
     Array2<double> copy{TVP_MAXPAR, TVP_MAXPAR, 0.0}, inv{TVP_MAXPAR, TVP_MAXPAR, 0.0};
     Array2<double> A{TVP_MAXPAR, TVP_MAXPAR, 0.0}, J{TVP_MAXPAR, TVP_MAXPAR, 0.0}, JT{TVP_MAXPAR, TVP_MAXPAR, 0.0};
@@ -25,7 +21,7 @@ struct Work {
 
 void smoothed_graphs(Session& s, TvpState& st, const TvpModel& m) {
     if (tvp_choose(s, "SMOOTHING", {"GRAPH THE PARAMETERS", "CONTINUE"}, 1, 1) == 2) return;
-    const int first = m.NS + GRAPH_LEAD;
+    const int first = tvp_graph_first(m);
     for (int i = 1; i <= m.NSTATE; ++i) {
         std::vector<double> b;
         for (int t = first; t <= m.NF; ++t) b.push_back(st.TVP_SMOOTH_STATE(i, t));
@@ -36,7 +32,7 @@ void smoothed_graphs(Session& s, TvpState& st, const TvpModel& m) {
 }
 
 void smoothed_results(Session& s, TvpState& st, const TvpModel& m) {
-    const int s0 = std::max(m.NS + GRAPH_LEAD, m.t1);
+    const int s0 = tvp_residual_graph_first(m);
     for (;;) {
         switch (tvp_choose(s, "SMOOTHED RESULTS",
                            {"STORE THE EQUATION RESIDUALS", "STORE THE FITTED VALUE OF THE EQUATION",
@@ -51,17 +47,11 @@ void smoothed_results(Session& s, TvpState& st, const TvpModel& m) {
                          TVP_TITLE);
             break;
         case 3:
-            tvp_graph(s, "PLOT OF THE SMOOTHED RESIDUALS ", s0, m.NF,
-                      {{"RESIDUAL", values_of(st.TVP_RESID, s0, m.NF)},
-                       {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - s0 + 1, 0)), 0.0)}});
+            tvp_residual_graph(s, m, "PLOT OF THE SMOOTHED RESIDUALS ", st.TVP_RESID, s0);
             break;
-        case 4: {
-            std::vector<double> y;
-            for (int t = s0; t <= m.NF; ++t) y.push_back(m.y(s, t));
-            tvp_graph(s, "PLOT OF THE SMOOTHED FORECAST ", s0, m.NF,
-                      {{"FORECAST", values_of(st.TVP_FITTED, s0, m.NF)}, {"ACTUAL", y}});
+        case 4:
+            tvp_fit_graph(s, m, "PLOT OF THE SMOOTHED FORECAST ", st.TVP_FITTED, s0);
             break;
-        }
         default:
             return;
         }
