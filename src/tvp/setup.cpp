@@ -4,6 +4,7 @@
 // dependent leaves the command.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/abandon.hpp"
 #include "core/edit.hpp"
@@ -91,42 +92,51 @@ Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count) {
 
 bool is_end(const std::string& command) { return command.find_first_not_of(' ') == std::string::npos; }
 
-// The stochastic list, entries 1..NSTOCH of the regression list.
-void edit_stochastic_list(Session& s, Counts& c) {
-    const int trend = s.STOCH_TREND();
+// One of the two regressor lists and what its dialog says. Entry i of the list is data
+// column cols(i) at lag REG_LAG(lag_base + i); the list has n entries.
+struct RegressorList {
+    std::vector<const char*> prompts;
+    Array1<int>& cols;
+    int lag_base;
+    int& n;
+    int others;        // the model's parameters outside this list
+    const char* full;  // the message when the model would pass TVP_MAXPAR parameters
+    int columns;       // names are looked up in data columns 1..columns
+};
+
+// Edits a list until END: ADD and DEL of the names typed, in the order typed.
+void edit_list(Session& s, const RegressorList& l) {
     for (;;) {
-        s.PROMPT_LINES(1) = "INDEPENDENT VARIABLES LIST             ";
-        s.PROMPT_LINES(2) = "YOU MAY ADD OR DELETE VARIABLES        ";
-        s.PROMPT_LINES(3) = "eg.  type <ADD VAR1 VAR2(-1)...>       ";
-        s.PROMPT_LINES(4) = "WHEN YOU ARE FINISHED PRESS <ENTER>    ";
-        Typed t = ask_list(s, 4, s.REG_VAR.view(), c.NSTOCH);
+        int nprompt = 0;
+        for (const char* p : l.prompts) s.PROMPT_LINES(++nprompt) = p;
+        Typed t = ask_list(s, nprompt, l.cols.view(), l.n);
         for (int k = 1; k <= t.count; ++k) {
             if (is_end(t.command)) return;
             if (t.command == "ADD") {
-                if (c.NSTOCH + trend >= TVP_MAXPAR) {
-                    show_message(s, "SORRY", {"MAXIMUM NUMBER OF VARIABLES EXCEEDED"});
+                if (l.n + l.others >= TVP_MAXPAR) {
+                    show_message(s, "SORRY", {l.full});
                     break;
                 }
-                if (int col = find_variable(s, t.names(k), MAXVAR)) {
-                    ++c.NSTOCH;
-                    s.REG_VAR(c.NSTOCH) = col;
-                    s.REG_LAG(c.NSTOCH) = t.lags(k);
+                if (int col = find_variable(s, t.names(k), l.columns)) {
+                    ++l.n;
+                    l.cols(l.n) = col;
+                    s.REG_LAG(l.lag_base + l.n) = t.lags(k);
                 } else {
                     show_message(s, "OOOOOPS", {NOT_FOUND});
                 }
             } else if (t.command == "DEL") {
                 int m = 0;
-                for (int i = 1; i <= c.NSTOCH; ++i)
-                    if (s.VAR_NAMES(s.REG_VAR(i)) == t.names(k) && s.REG_LAG(i) == t.lags(k)) m = i;
+                for (int i = 1; i <= l.n; ++i)
+                    if (s.VAR_NAMES(l.cols(i)) == t.names(k) && s.REG_LAG(l.lag_base + i) == t.lags(k)) m = i;
                 if (m == 0) {
                     show_message(s, "OOOOOPS", {NOT_FOUND});
                     continue;
                 }
-                for (int i = m; i < c.NSTOCH; ++i) {
-                    s.REG_VAR(i) = s.REG_VAR(i + 1);
-                    s.REG_LAG(i) = s.REG_LAG(i + 1);
+                for (int i = m; i < l.n; ++i) {
+                    l.cols(i) = l.cols(i + 1);
+                    s.REG_LAG(l.lag_base + i) = s.REG_LAG(l.lag_base + i + 1);
                 }
-                --c.NSTOCH;
+                --l.n;
             } else {
                 show_message(s, "OOOOOPS", {"INVALID COMMAND"});
             }
@@ -134,47 +144,30 @@ void edit_stochastic_list(Session& s, Counts& c) {
     }
 }
 
-// The fixed list: FIXED_VAR(1..NFIX), their lags in REG_LAG(NSTOCH + 1 ..).
+// The stochastic list, entries 1..NSTOCH of the regression list; any column may be
+// named, the constant's too.
+void edit_stochastic_list(Session& s, Counts& c) {
+    edit_list(s, {{"INDEPENDENT VARIABLES LIST             ", "YOU MAY ADD OR DELETE VARIABLES        ",
+                   "eg.  type <ADD VAR1 VAR2(-1)...>       ", "WHEN YOU ARE FINISHED PRESS <ENTER>    "},
+                  s.REG_VAR,
+                  0,
+                  c.NSTOCH,
+                  s.STOCH_TREND(),
+                  "MAXIMUM NUMBER OF VARIABLES EXCEEDED",
+                  MAXVAR});
+}
+
+// The fixed list: FIXED_VAR(1..NFIX), their lags in REG_LAG(NSTOCH + 1 ..); names
+// among the variables read.
 void edit_fixed_list(Session& s, Counts& c) {
-    const int trend = s.STOCH_TREND();
-    auto& fixed = s.FIXED_VAR();
-    for (;;) {
-        s.PROMPT_LINES(1) = "THE DETERMINISTIC INDEPENDENT VARIABLES    ";
-        s.PROMPT_LINES(2) = "YOU MAY NOW ADD OR DELETE VARIABLES        ";
-        s.PROMPT_LINES(3) = "WHEN YOU ARE FINISHED PRESS <ENTER>        ";
-        Typed t = ask_list(s, 3, fixed.view(), c.NFIX);
-        for (int k = 1; k <= t.count; ++k) {
-            if (is_end(t.command)) return;
-            if (t.command == "ADD") {
-                if (c.NFIX + c.NSTOCH + trend >= TVP_MAXPAR) {
-                    show_message(s, "SORRY", {"MAXIMUM NUMBER OF VARIABLES EXCEEDED    "});
-                    break;
-                }
-                if (int col = find_variable(s, t.names(k), s.NVAR)) {
-                    fixed(c.NFIX + 1) = col;
-                    s.REG_LAG(c.NSTOCH + c.NFIX + 1) = t.lags(k);
-                    ++c.NFIX;
-                } else {
-                    show_message(s, "OOOOOPS", {NOT_FOUND});
-                }
-            } else if (t.command == "DEL") {
-                int m = 0;
-                for (int i = 1; i <= c.NFIX; ++i)
-                    if (s.VAR_NAMES(fixed(i)) == t.names(k) && s.REG_LAG(c.NSTOCH + i) == t.lags(k)) m = i;
-                if (m == 0) {
-                    show_message(s, "OOOOOPS", {NOT_FOUND});
-                    continue;
-                }
-                for (int i = m; i < c.NFIX; ++i) {
-                    fixed(i) = fixed(i + 1);
-                    s.REG_LAG(c.NSTOCH + i) = s.REG_LAG(c.NSTOCH + i + 1);
-                }
-                --c.NFIX;
-            } else {
-                show_message(s, "OOOOOPS", {"INVALID COMMAND"});
-            }
-        }
-    }
+    edit_list(s, {{"THE DETERMINISTIC INDEPENDENT VARIABLES    ", "YOU MAY NOW ADD OR DELETE VARIABLES        ",
+                   "WHEN YOU ARE FINISHED PRESS <ENTER>        "},
+                  s.FIXED_VAR(),
+                  c.NSTOCH,
+                  c.NFIX,
+                  c.NSTOCH + s.STOCH_TREND(),
+                  "MAXIMUM NUMBER OF VARIABLES EXCEEDED    ",
+                  s.NVAR});
 }
 
 // The heading of the report and the start regression by OLS over NS..NF.
