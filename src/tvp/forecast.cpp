@@ -92,7 +92,10 @@ void tvp_forecast_to(Session& s, TvpState& st, const TvpModel& m, Vec1<const dou
         st.TVP_FITTED(t) = yhat;
         st.TVP_RESID(t) = m.y(s, t) - yhat;
     }
-    for (int t = m.t1; t <= H; ++t) {
+    // The fit from the filtered states over the sample. Beyond it the prediction above is
+    // that fit already: beta(t|t) is beta(t|t-1) there, and tvp_gain sums z_t' beta + c_t
+    // term by term in the order TvpModel::fit does.
+    for (int t = m.t1; t <= m.NF; ++t) {
         st.TVP_FITTED(t) = m.fit(s, st.TVP_FILT_STATE.view(), t, P);
         st.TVP_RESID(t) = m.y(s, t) - st.TVP_FITTED(t);
     }
