@@ -1,5 +1,7 @@
 #include "tvp/objective.hpp"
 
+#include <string>
+
 #include "shell/windows.hpp"
 #include "tvp/filter.hpp"
 #include "tvp/report.hpp"
@@ -13,9 +15,10 @@ void TVP_FILTER(Session& s, int NPAR, Vec1<const double> P, double& F, int K) {
     st.s2 = pass.s2;
     st.t1 = m.t1;
     if (pass.penalty != TvpPenalty::none) {
-        trace(s, " PENALTY: " + tvp_penalty_text(s, pass));
+        const std::string why = tvp_penalty_text(s, pass);
+        trace(s, " PENALTY: " + why);
         F = pass.F;
-        if (s.PASS_MODE() == 1) tvp_report_refused(s, tvp_penalty_text(s, pass));
+        if (s.PASS_MODE() == 1) tvp_report_refused(s, why);
         return;
     }
     if (s.PASS_MODE() == 1) tvp_report_paths(s, st, m);
