@@ -95,10 +95,7 @@ void tvp_forecast_to(Session& s, TvpState& st, const TvpModel& m, Vec1<const dou
     // The fit from the filtered states over the sample. Beyond it the prediction above is
     // that fit already: beta(t|t) is beta(t|t-1) there, and tvp_gain sums z_t' beta + c_t
     // term by term in the order TvpModel::fit does.
-    for (int t = m.t1; t <= m.NF; ++t) {
-        st.TVP_FITTED(t) = m.fit(s, st.TVP_FILT_STATE.view(), t, P);
-        st.TVP_RESID(t) = m.y(s, t) - st.TVP_FITTED(t);
-    }
+    m.fit_sample(s, st.TVP_FILT_STATE.view(), P, st.TVP_FITTED, st.TVP_RESID);
     for (int t = m.NF + 1; t <= H; ++t) st.TVP_FVAR(t) = std::sqrt(st.TVP_FVAR(t) * pass.s2);
     for (int t = 1; t <= m.NF; ++t) st.TVP_FVAR(t) = 0.0;
 }

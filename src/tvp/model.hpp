@@ -51,6 +51,15 @@ struct TvpModel {
         for (int k = 0; k < nloaded; ++k) f += z(s, loaded[k], t) * states(loaded[k], t);
         return f + fixed_part(s, P, t);
     }
+    // The fit from `states` over the likelihood periods t1..NF: fitted(t) = fit(...) and
+    // the residual y_t - fitted(t) into resid(t).
+    void fit_sample(const Session& s, Mat1<const double> states, Vec1<const double> P, Array1<double>& fitted,
+                    Array1<double>& resid) const {
+        for (int t = t1; t <= NF; ++t) {
+            fitted(t) = fit(s, states, t, P);
+            resid(t) = y(s, t) - fitted(t);
+        }
+    }
 
     // The lag shown beside state i in the path tables. The reporting pass shows the lag
     // of the entry before a state of a trend model (the slope shows the level's); the

@@ -176,10 +176,7 @@ void tvp_report_paths(Session& s, TvpState& st, const TvpModel& m) {
 }
 
 void tvp_report_residuals(Session& s, TvpState& st, const TvpModel& m, Vec1<const double> P) {
-    for (int t = m.t1; t <= m.NF; ++t) {
-        st.TVP_FITTED(t) = m.fit(s, st.TVP_FILT_STATE.view(), t, P);
-        st.TVP_FVAR(t) = m.y(s, t) - st.TVP_FITTED(t);
-    }
+    m.fit_sample(s, st.TVP_FILT_STATE.view(), P, st.TVP_FITTED, st.TVP_FVAR);  // residuals in TVP_FVAR
     mlkit::SummaryExtras extras;
     extras.first = st.s2;
     mlkit::residual_summary(s, mlkit::SummaryUse::TvpFinal, st.TVP_FVAR.view(), m.t1, m.NF, extras);

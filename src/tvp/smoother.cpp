@@ -110,10 +110,7 @@ void TVP_SMOOTH(Session& s, int NPAR, Vec1<const double> P, int NFIX) {
     tvp_path_tables(s, m, st.TVP_SMOOTH_STATE, "SMOOTHED ", true);
     if (m.NSTATE > 0) smoothed_graphs(s, st, m);
 
-    for (int t = m.t1; t <= m.NF; ++t) {
-        st.TVP_FITTED(t) = m.fit(s, st.TVP_SMOOTH_STATE.view(), t, P);
-        st.TVP_RESID(t) = m.y(s, t) - st.TVP_FITTED(t);
-    }
+    m.fit_sample(s, st.TVP_SMOOTH_STATE.view(), P, st.TVP_FITTED, st.TVP_RESID);
     mlkit::residual_summary(s, mlkit::SummaryUse::TvpSmoother, st.TVP_RESID.view(), m.t1, m.NF, {});
     smoothed_results(s, st, m);
 }
