@@ -18,7 +18,7 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = "GARCH-M";
+constexpr const char* TITLE = GARCH_TITLE;
 
 enum Option { STORE_RESIDUALS = 1, STORE_FITTED, GRAPH_RESIDUALS, GRAPH_FITTED, GRAPH_OSA_RESIDUALS, GRAPH_OSA_FITTED, CONTINUE };
 

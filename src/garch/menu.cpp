@@ -17,7 +17,7 @@ void GARCH_MAIN(Session& s) {
         if (NP == 0) return;
         int NK = 0;
         GARCH_ESTIMATE(s, NP, s.NLEAD_PAR(), NK);
-        if (choose_line(s, "GARCH-M", {"ESTIMATE ANOTHER GARCH-M MODEL", "RETURN TO MAIN WINDOW"}, 2) != 1) return;
+        if (choose_line(s, GARCH_TITLE, {"ESTIMATE ANOTHER GARCH-M MODEL", "RETURN TO MAIN WINDOW"}, 2) != 1) return;
     }
 }
 

@@ -19,7 +19,7 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = "GARCH-M";
+constexpr const char* TITLE = GARCH_TITLE;
 
 // Start values of the leading parameters, single-precision constants widened.
 const double START_CNS = static_cast<double>(0.001f);

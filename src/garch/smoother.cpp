@@ -20,7 +20,7 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = "GARCH-M";
+constexpr const char* TITLE = GARCH_TITLE;
 
 // a ⊗ b as the 1x1 MPROD forms it.
 double product(Session& s, double a, double b) {

@@ -14,6 +14,9 @@ namespace velta {
 
 inline constexpr int GARCH_MAXPAR = 20;
 
+// The title of the module's dialogs and messages.
+inline constexpr const char* GARCH_TITLE = "GARCH-M";
+
 struct GarchState {
     // Set to 0.0 at each entry from the menu, not when another model follows.
     Array1<double> GARCH_PAR{GARCH_MAXPAR, 0.0};
