@@ -44,13 +44,10 @@ GarchModel garch_model(Session& s, int NK) { return {NK, s.GARCH_STOCH() != 0, s
 GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel& m, Vec1<const double> P, int NS,
                             int NF, double* prefix) {
     const int NK = m.NK;
-    const int v = m.stochastic ? 1 : 0;  // offset of DELTA and the coefficients
-    const double c0 = P(1) * P(1), c1 = P(2) * P(2), c2 = P(3) * P(3);
-    const double q = m.stochastic ? P(4) * P(4) : 0.0;
-    const double delta = P(v + 4);
-    const Vec1<const double> b = P.from(v + 5);  // the mean-equation coefficients
+    const GarchParams pr = garch_params(P, m.stochastic);
+    const double c1 = pr.c1, q = pr.q, delta = pr.delta;
 
-    double h = c0 / (1.0 - c1 - c2);  // h(NS): no test of the denominator here
+    double h = pr.c0 / (1.0 - c1 - pr.c2);  // h(NS): no test of the denominator here
     double pv = m.stochastic ? GARCH_START_FACTOR * m.SER : 0.0;
     double u = GARCH_START_RESID;
     g.GARCH_STATE(NS) = h;
@@ -63,9 +60,9 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     double* obj = prefix ? prefix - NS - 1 : nullptr;  // obj[t]
 
     for (int t = NS + 1; t <= NF; ++t) {
-        const double hp = c0 + c1 * h + c2 * (u * u);  // h(t|t-1)
-        const double pp = c1 * c1 * pv + q;            // P(t|t-1)
-        const double xb = d.xb(t, b);
+        const double hp = pr.predicted_variance(h, u);  // h(t|t-1)
+        const double pp = c1 * c1 * pv + q;             // P(t|t-1)
+        const double xb = d.xb(t, pr.b);
         const double y = d.yv(t);
         const double fit = delta * hp + xb;
         const double e = y - fit;

@@ -48,6 +48,22 @@ struct GarchData {
 };
 GarchData garch_data(Session& s, int nk, int first, int last);
 
+// The parameters as the filter, the final pass and the smoother read them from P. The
+// variance coefficients enter squared; DELTA and the mean-equation coefficients follow
+// the three variance parameters (four in the stochastic model).
+struct GarchParams {
+    double c0, c1, c2;     // GARC.CNS, GARC.LAG, GARC.ERR squared
+    double q;              // VAR Q squared; 0 in the standard model
+    double delta;
+    Vec1<const double> b;  // b(1..NK)
+    // h(t|t-1) from h(t-1) and the error u(t-1) of the mean equation.
+    double predicted_variance(double h, double u) const { return c0 + c1 * h + c2 * (u * u); }
+};
+inline GarchParams garch_params(Vec1<const double> P, bool stochastic) {
+    const int v = stochastic ? 1 : 0;
+    return {P(1) * P(1), P(2) * P(2), P(3) * P(3), stochastic ? P(4) * P(4) : 0.0, P(v + 4), P.from(v + 5)};
+}
+
 // The variance model and its start, read from the parameter vector and the shared cells.
 struct GarchModel {
     int NK = 0;

@@ -95,8 +95,7 @@ void report_floored(Session& s, int floored) {
 void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int NK) {
     GarchState& g = garch_state(s);
     const int ns = s.NS, nf = s.NF, T0 = ns + NK + 4;
-    const int v = s.GARCH_STOCH() != 0 ? 1 : 0;
-    const double delta = P(v + 4);
+    const GarchParams pr = garch_params(P, s.GARCH_STOCH() != 0);
 
     report(s, Rec().text(" PERIOD  EQUATION RESIDUAL ").X(10).text("VARIANCE TERM").str());
     for (int t = ns + 1; t <= nf; ++t)
@@ -115,7 +114,7 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
     Array1<double>& z = g.scaled;
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
-        const double fit = delta * g.GARCH_STATE(t) + d.xb(t, P.from(v + 5));
+        const double fit = pr.delta * g.GARCH_STATE(t) + d.xb(t, pr.b);
         const double u = d.yv(t) - fit;
         g.GARCH_FITTED(t) = fit;
         g.GARCH_FVAR(t) = u;

@@ -60,7 +60,7 @@ void results_menu(Session& s, const GarchData& d, int T0) {
 // The backward recursion on the data `d` of the model's list over NS..NF.
 void smooth_backward(Session& s, const GarchData& d, Vec1<const double> P) {
     GarchState& g = garch_state(s);
-    const double c0 = P(1) * P(1), c1 = P(2) * P(2), c2 = P(3) * P(3), delta = P(5);
+    const GarchParams pr = garch_params(P, true);  // the smoother serves the stochastic model
     const int ns = s.NS, nf = s.NF;
     g.GARCH_SMOOTH_STATE(nf) = g.GARCH_STATE(nf);
     g.GARCH_SMOOTH_VAR(nf) = g.GARCH_FILT_VAR(nf);
@@ -71,13 +71,13 @@ void smooth_backward(Session& s, const GarchData& d, Vec1<const double> P) {
         if (pstar > 0.0 && std::isfinite(pstar)) {
             g.GARCH_WORK(1, 1) = pstar;
             garch_matrix::MATINV(s, g.GARCH_WORK.view(), inverse.view(), 1, 1);
-            J = product(s, c1 * g.GARCH_FILT_VAR(t), inverse(1, 1));
+            J = product(s, pr.c1 * g.GARCH_FILT_VAR(t), inverse(1, 1));
         }
         g.GARCH_SMOOTH_VAR(t) =
             g.GARCH_FILT_VAR(t) + product(s, product(s, J, g.GARCH_SMOOTH_VAR(t + 1) - pstar), J);
         const double h = g.GARCH_STATE(t);
-        const double u = d.yv(t) - delta * h - d.xb(t, P.from(6));
-        const double hstar = c0 + c1 * h + c2 * (u * u);
+        const double u = d.yv(t) - pr.delta * h - d.xb(t, pr.b);  // as the filter carries it
+        const double hstar = pr.predicted_variance(h, u);
         g.GARCH_SMOOTH_STATE(t) = h + J * (g.GARCH_SMOOTH_STATE(t + 1) - hstar);
     }
 }
@@ -90,6 +90,7 @@ void smooth_variance_state(Session& s, Vec1<const double> P, int NK) {
 
 void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
     GarchState& g = garch_state(s);
+    const GarchParams pr = garch_params(P, true);  // the smoother serves the stochastic model
     const int ns = s.NS, nf = s.NF, T0 = ns + NK + 4;
     const GarchData d = garch_data(s, NK, ns, nf);  // one copy for the recursion and the report
     smooth_backward(s, d, P);
@@ -113,7 +114,7 @@ void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
     int floored = 0;
     for (int t = T0; t <= nf; ++t) {
         const double hs = g.GARCH_SMOOTH_STATE(t);
-        g.GARCH_FITTED(t) = P(5) * hs + d.xb(t, P.from(6));
+        g.GARCH_FITTED(t) = pr.delta * hs + d.xb(t, pr.b);
         g.GARCH_RESID(t) = (d.yv(t) - g.GARCH_FITTED(t)) / floored_root(hs, floored);
         g.GARCH_FVAR(t) = g.GARCH_RESID(t) * g.GARCH_RESID(t);
     }
