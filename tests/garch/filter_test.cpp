@@ -109,6 +109,7 @@ struct Small : GarchFixture {
     GarchPass pass(std::vector<double> p, int nk, bool stoch, int nf = 60, double* prefix = nullptr) {
         Array1<double> P(GARCH_MAXPAR, 0.0);
         for (std::size_t i = 0; i < p.size(); ++i) P(static_cast<long>(i + 1)) = p[i];
+        EXPECT_EQ(s.GARCH_STOCH() != 0, stoch) << "the model set up is not the one the case means";
         const GarchData d = garch_data(s, nk, s.NS, s.NF);
         return garch_filter_pass(d, g(), garch_model(s, nk), P.view(), s.NS, nf, prefix);
     }
