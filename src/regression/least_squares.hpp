@@ -22,15 +22,13 @@ namespace velta {
 
 struct LeastSquaresPolicy {
     const char* warning_title;  // title of the missing-data warning of REG_MOMENTS
-    bool singular_abandons;     // OLS_SWEEP abandons on a regressor that adds no variation;
-                                // false: the sweep divides by what it finds (inf or NaN)
     bool table_summary;         // OLS_TABLE ends with the STANDARD ERROR and RSQ records
 };
 
 namespace ls_policy {
-inline constexpr LeastSquaresPolicy regression{"DANGER", true, false};
-inline constexpr LeastSquaresPolicy garch{"GARCH-M", true, true};
-inline constexpr LeastSquaresPolicy tvp{"DANGER", true, true};
+inline constexpr LeastSquaresPolicy regression{"DANGER", false};
+inline constexpr LeastSquaresPolicy garch{"GARCH-M", true};
+inline constexpr LeastSquaresPolicy tvp{"DANGER", true};
 }  // namespace ls_policy
 
 // A pivot counts as singular in OLS_SWEEP when what is left of it is no more than this
@@ -60,7 +58,9 @@ void SWEEP_PIVOT(Session& s, Mat1<double> A, int KP, int N);
 // when K is 0), resetting TSS after pivot 1 as the regression defines. Afterwards the
 // leading K x K block holds (X'X)^-1, column K+1 the coefficients, row K+1 their
 // negatives, and (K+1, K+1) the residual sum of squares (swept_rss: never below 0).
-void OLS_SWEEP(Session& s, const LeastSquaresPolicy& policy);
+// A regressor that adds no variation (SINGULAR_FRACTION) abandons the command, in every
+// module alike.
+void OLS_SWEEP(Session& s);
 
 // The coefficient table of the swept regression to the output and results files; sets
 // TSS (about the mean of the unlagged dependent over NS..NF) and SER; returns R-squared.
@@ -72,7 +72,7 @@ double OLS_TABLE(Session& s, const LeastSquaresPolicy& policy);
 namespace regression_ls {
 inline void REG_MOMENTS(Session& s, int N) { velta::REG_MOMENTS(s, ls_policy::regression, N); }
 inline void SWEEP_PIVOT(Session& s, Mat1<double> A, int KP, int N) { velta::SWEEP_PIVOT(s, A, KP, N); }
-inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s, ls_policy::regression); }
+inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s); }
 inline void OLS_TABLE(Session& s, double& R2) { R2 = velta::OLS_TABLE(s, ls_policy::regression); }
 }  // namespace regression_ls
 
@@ -80,7 +80,7 @@ inline void OLS_TABLE(Session& s, double& R2) { R2 = velta::OLS_TABLE(s, ls_poli
 namespace garch_ls {
 inline void REG_MOMENTS(Session& s, int N) { velta::REG_MOMENTS(s, ls_policy::garch, N); }
 inline void SWEEP_PIVOT(Session& s, Mat1<double> A, int KP, int N) { velta::SWEEP_PIVOT(s, A, KP, N); }
-inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s, ls_policy::garch); }
+inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s); }
 inline void OLS_TABLE(Session& s) { velta::OLS_TABLE(s, ls_policy::garch); }
 }  // namespace garch_ls
 
@@ -88,7 +88,7 @@ inline void OLS_TABLE(Session& s) { velta::OLS_TABLE(s, ls_policy::garch); }
 namespace tvp_ls {
 inline void REG_MOMENTS(Session& s, int N) { velta::REG_MOMENTS(s, ls_policy::tvp, N); }
 inline void SWEEP_PIVOT(Session& s, Mat1<double> A, int KP, int N) { velta::SWEEP_PIVOT(s, A, KP, N); }
-inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s, ls_policy::tvp); }
+inline void OLS_SWEEP(Session& s) { velta::OLS_SWEEP(s); }
 inline void OLS_TABLE(Session& s) { velta::OLS_TABLE(s, ls_policy::tvp); }
 }  // namespace tvp_ls
 

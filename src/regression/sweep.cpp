@@ -40,7 +40,7 @@ void SWEEP_PIVOT(Session&, Mat1<double> A, int KP, int N) {
     }
 }
 
-void OLS_SWEEP(Session& s, const LeastSquaresPolicy& policy) {
+void OLS_SWEEP(Session& s) {
     const int K = s.NREG, K1 = s.NREG1;
     if (K < 0 || K1 < 1 || K1 > MOMDIM || K >= K1)
         throw CommandAbandoned{"OOOOPS", {"MATRIX SIZE OUT OF RANGE IN OLS_SWEEP"}};
@@ -50,7 +50,7 @@ void OLS_SWEEP(Session& s, const LeastSquaresPolicy& policy) {
     std::array<double, MOMDIM + 1> own{};
     for (int p = 1; p <= K; ++p) own[static_cast<std::size_t>(p)] = M(p, p);
     auto sweep = [&](int p) {
-        if (policy.singular_abandons && p <= K && !(M(p, p) > SINGULAR_FRACTION * own[static_cast<std::size_t>(p)]))
+        if (p <= K && !(M(p, p) > SINGULAR_FRACTION * own[static_cast<std::size_t>(p)]))
             singular(s, p);
         SWEEP_PIVOT(s, M, p, K1);
     };

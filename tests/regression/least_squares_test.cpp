@@ -237,7 +237,7 @@ TEST(OlsSweep, AnExactFitHasResidualSumOfSquaresAndStandardErrorsZero) {
         f.add_series("Y", y);
         f.set_equation("Y", {{"CNST", 0}, {"P1", 0}, {"P2", 0}, {"P3", 0}, {"P4", 0}, {"P5", 0}}, 1, 20);
         REG_MOMENTS(f.s, *policy, 7);
-        OLS_SWEEP(f.s, *policy);
+        OLS_SWEEP(f.s);
         EXPECT_GE(f.s.SWEPT_MOM(7, 7), 0.0) << policy->warning_title;
         EXPECT_LT(f.s.SWEPT_MOM(7, 7), 1e-6 * f.s.TSS);
         OLS_TABLE(f.s, *policy);
