@@ -11,6 +11,7 @@
 #include "core/edit.hpp"
 #include "regression/aux_regression.hpp"
 #include "regression/least_squares.hpp"
+#include "regression/list_text.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {
@@ -121,10 +122,8 @@ struct PowerBase {
 };
 
 PowerBase power_base(const Session& s, int K, int t0) {
-    bool constant = false;
-    for (int i = 1; i <= K; ++i) constant = constant || (s.REG_VAR(i) == CNST_COL && s.REG_LAG(i) == 0);
     PowerBase b;
-    if (constant) {
+    if (unlagged_entry(s, CNST_COL, K) != 0) {
         double sum = 0.0;
         for (int t = t0; t <= s.NF; ++t) sum += s.FITTED(t);
         b.shift = sum / (s.NF - t0 + 1);

@@ -83,13 +83,6 @@ void clear_lags_beyond_list(Session& s) {
 
 // ---- the regressor list -----------------------------------------------------------
 
-// The list entry that holds column `col` unlagged; 0 when there is none.
-int unlagged_entry(const Session& s, int col) {
-    for (int i = 1; i <= s.NREG1; ++i)
-        if (s.REG_VAR(i) == col && s.REG_LAG(i) == 0) return i;
-    return 0;
-}
-
 bool list_full(Session& s, int adding) {
     if (static_cast<long long>(s.NREG1) + adding <= MAX_REGRESSORS) return false;  // any typed count
     show_message(s, TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(MAX_REGRESSORS) + " REGRESSORS"});
@@ -306,7 +299,7 @@ bool adapt_regression(Session& s, RegressionState& r) {
         }
         case 3:
             if (int dep = ask_dependent(s, "INPUT THE NEW DEPENDENT VARIABLE", TITLE, "OOOOPS")) {
-                if (int i = unlagged_entry(s, dep)) {
+                if (int i = unlagged_entry(s, dep, s.NREG1)) {
                     show_message(s, TITLE, {entry_label(s, i) + " STANDS ON THE REGRESSOR LIST:",
                                             "IT CANNOT BE THE DEPENDENT VARIABLE TOO",
                                             "DELETE IT FROM THE LIST FIRST"});

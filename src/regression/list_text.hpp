@@ -1,5 +1,6 @@
 // How the regression module names list entries in its messages: "NAME(-1)", the name
-// without trailing blanks and the lag in brackets (no brackets for lag 0).
+// without trailing blanks and the lag in brackets (no brackets for lag 0); and how it
+// finds a column's unlagged entry in the list.
 #pragma once
 
 #include <string>
@@ -22,6 +23,13 @@ inline std::string entry_label(const Session& s, int i) {
         label += ')';
     }
     return label;
+}
+
+// The first of list entries 1..count that holds column `col` unlagged; 0 when none does.
+inline int unlagged_entry(const Session& s, int col, int count) {
+    for (int i = 1; i <= count; ++i)
+        if (s.REG_VAR(i) == col && s.REG_LAG(i) == 0) return i;
+    return 0;
 }
 
 }  // namespace velta
