@@ -28,7 +28,6 @@ namespace {
 constexpr std::string_view WORK_FILE = "JOHANSEN.TMP";
 constexpr const char* OOPS = "OOOOOPS";
 constexpr const char* TITLE = "JOHANSEN ESTIMATION";
-const std::string RESULTS_RULE = " " + std::string(79, '*');
 
 // Closes and deletes the work file and closes the results channel however the run
 // ends; an abandoned run gives the shared sample back.
@@ -58,6 +57,12 @@ private:
 void set_prompts(Session& s, std::initializer_list<const char*> lines) {
     int i = 0;
     for (const char* l : lines) s.PROMPT_LINES(++i) = l;
+}
+
+// The results file of a Johansen run begins with a rule of asterisks.
+void start_results(Session& s) {
+    OPEN_RESULTS_FILE(s);
+    s.results.write_record(" " + std::string(79, '*'));
 }
 
 // A menu of prompt lines with a default; Cancel counts as the default.
@@ -441,8 +446,7 @@ bool estimate_all(Session& s, JohansenRun& run, int START, int END, int first) {
             show_message(s, a.title, lines);
             run.reset_restriction();
             s.results.close();  // the next attempt's report starts a new results file
-            OPEN_RESULTS_FILE(s);
-            s.results.write_record(RESULTS_RULE);
+            start_results(s);
             if (!run.work.open(work_file(s, WORK_FILE), RecordFile::Mode::update))
                 throw CommandAbandoned{OOPS, {"THE WORK FILE CANNOT BE OPENED", work_file(s, WORK_FILE).string()}};
             return false;
@@ -496,8 +500,7 @@ void JOHANSEN_MAIN(Session& s, int /*DATA_FIRST_DATE*/, int /*DATA_LAST_DATE*/) 
     }
     run.reset_restriction();
     s.REG_LAG.fill(0);
-    OPEN_RESULTS_FILE(s);
-    s.results.write_record(RESULTS_RULE);
+    start_results(s);
 
     run.c = choose(s, {" A VAR WITH NO CONSTANT            ", " A VAR WITH A GENERAL CONSTANT     ",
                        " A VAR WITH A RESTRICTED CONSTANT  "},
