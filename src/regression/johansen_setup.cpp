@@ -16,7 +16,6 @@
 #include "core/paths.hpp"
 #include "regression/least_squares.hpp"
 #include "shell/calendar.hpp"
-#include "shell/data_graph.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
 #include "shell/var_lists.hpp"

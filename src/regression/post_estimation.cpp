@@ -10,12 +10,8 @@
 
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
-#include "core/paths.hpp"
-#include "core/records.hpp"
 #include "shell/calendar.hpp"
-#include "shell/data_graph.hpp"
 #include "shell/data_main.hpp"
-#include "shell/data_write.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
 #include "shell/windows.hpp"

@@ -5,13 +5,9 @@
 // module's graphs share.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/session.hpp"
-#include "shell/data_main.hpp"
-#include "shell/graph.hpp"
 #include "regression/state.hpp"
+#include "shell/graph.hpp"
 
 namespace velta {
 

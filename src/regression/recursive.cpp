@@ -3,7 +3,6 @@
 // full estimation from the data; nothing is updated from the one before.
 #include "regression/recursive.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,15 +10,10 @@
 
 #include "core/abandon.hpp"
 #include "core/edit.hpp"
-#include "core/freefmt.hpp"
-#include "core/paths.hpp"
-#include "core/records.hpp"
 #include "matrix/variants.hpp"
 #include "regression/iv.hpp"
 #include "regression/least_squares.hpp"
 #include "shell/calendar.hpp"
-#include "shell/data_graph.hpp"
-#include "shell/data_write.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
 #include "shell/windows.hpp"

@@ -13,7 +13,6 @@
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
 #include "regression/post_estimation.hpp"
-#include "regression/list_text.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/var_lists.hpp"
