@@ -197,7 +197,7 @@ void second_stage(Session& s, RegressionState& r, const StructuralList& l) {
     double rss = 0.0;
     for (int t = s.NS; t <= s.NF; ++t) {
         double e = s.DATA_X(s.DEPVAR, t);
-        for (int i = 1; i <= K; ++i) e -= s.SWEPT_MOM(i, L) * s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i));
+        for (int i = 1; i <= K; ++i) e -= s.SWEPT_MOM(i, L) * entry_value(s, i, t);
         s.RESID(t) = e;
         rss += e * e;
     }

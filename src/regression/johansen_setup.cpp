@@ -327,7 +327,7 @@ void concentrate(Session& s, int column, int lag, Array2<double>& R, int i) {
     regression_ls::OLS_SWEEP(s);
     for (int t = s.NS; t <= s.NF; ++t) {
         double e = s.DATA_X(column, t + lag);
-        for (int j = 1; j <= s.NREG; ++j) e -= s.SWEPT_MOM(j, s.NREG1) * s.DATA_X(s.REG_VAR(j), t + s.REG_LAG(j));
+        for (int j = 1; j <= s.NREG; ++j) e -= s.SWEPT_MOM(j, s.NREG1) * entry_value(s, j, t);
         s.RESID(t) = e;
         R(i, t - s.NS + 1) = e;
     }

@@ -41,11 +41,16 @@ inline constexpr double SINGULAR_FRACTION = 1.0e-12;
 // give NaN standard errors and negative variances; it is 0.
 inline double swept_rss(double v) { return v < 0.0 ? 0.0 : v; }
 
-// SWEPT_MOM(i, j), i, j = 1..N := sum over t = NS..NF of value(i, t) value(j, t), where
-// value(i, t) = DATA_X(REG_VAR(i), t + REG_LAG(i)). Nothing outside the leading N x N
-// block is touched. Before any value is read the list is checked: N outside 1..60, a
-// column outside 1..80, or a lag that reaches before observation 1 or after 2000 shows
-// "WARNING INCORRECT DATA PERIOD" (policy title "DANGER") and abandons the command.
+// The value of list entry i at observation t: its column read at its lag.
+inline double entry_value(const Session& s, int i, int t) { return s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i)); }
+// The dependent variable at observation t, unlagged.
+inline double dependent_value(const Session& s, int t) { return s.DATA_X(s.DEPVAR, t); }
+
+// SWEPT_MOM(i, j), i, j = 1..N := sum over t = NS..NF of entry_value(i, t) entry_value(j, t).
+// Nothing outside the leading N x N block is touched. Before any value is read the list
+// is checked: N outside 1..60, a column outside 1..80, or a lag that reaches before
+// observation 1 or after 2000 shows "WARNING INCORRECT DATA PERIOD" (policy title
+// "DANGER") and abandons the command.
 // Missing values that enter the sums are counted and announced once per matrix.
 void REG_MOMENTS(Session& s, const LeastSquaresPolicy& policy, int N);
 

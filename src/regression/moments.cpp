@@ -27,17 +27,15 @@ void REG_MOMENTS(Session& s, const LeastSquaresPolicy& policy, int N) {
                                    {"WARNING INCORRECT DATA PERIOD", entry_label(s, i) + " REACHES OUTSIDE OBSERVATIONS",
                                     "1 TO 2000 IN THE SAMPLE"}};
 
-    auto value = [&s](int i, int t) { return s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i)); };
-
     long missing = 0;
     for (int i = 1; i <= N; ++i)
         for (int t = s.NS; t <= s.NF; ++t)
-            if (is_missing(value(i, t))) ++missing;
+            if (is_missing(entry_value(s, i, t))) ++missing;
 
     for (int i = 1; i <= N; ++i) {
         for (int j = 1; j <= i; ++j) {
             double sum = 0.0;
-            for (int t = s.NS; t <= s.NF; ++t) sum += value(i, t) * value(j, t);
+            for (int t = s.NS; t <= s.NF; ++t) sum += entry_value(s, i, t) * entry_value(s, j, t);
             s.SWEPT_MOM(i, j) = sum;
             s.SWEPT_MOM(j, i) = sum;
         }

@@ -9,6 +9,7 @@
 
 #include "core/edit.hpp"
 #include "matrix/variants.hpp"
+#include "regression/least_squares.hpp"
 #include "regression/three_step.hpp"
 #include "shell/windows.hpp"
 
@@ -16,8 +17,6 @@ namespace velta {
 namespace {
 
 constexpr int MAX_NW_LAGS = 16;
-
-double regressor(const Session& s, int i, int t) { return s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i)); }
 
 void write_heading(Session& s, const char* title) {
     report(s, edit_X(8));
@@ -68,7 +67,7 @@ void NEWEY_WEST(Session& s, Vec1<double> A, Mat1<double> W1, Mat1<double> W2) {
     for (int i = 1; i <= K; ++i)
         for (int j = 1; j <= i; ++j) {
             double sum = 0.0;
-            for (int t = s.NS; t <= s.NF; ++t) sum += regressor(s, i, t) * regressor(s, j, t);
+            for (int t = s.NS; t <= s.NF; ++t) sum += entry_value(s, i, t) * entry_value(s, j, t);
             M(i, j) = M(j, i) = sum;
         }
     // The inverse keeps its copy of X'X in GRAPH_Y (as a 60 x 60 block) and its row
@@ -90,16 +89,16 @@ void NEWEY_WEST(Session& s, Vec1<double> A, Mat1<double> W1, Mat1<double> W2) {
     std::vector<double> h(static_cast<std::size_t>(n));
     for (int i = 1; i <= K; ++i) {
         for (int t = s.NS; t <= s.NF; ++t) {
-            double v = A(1) * regressor(s, i, t);
+            double v = A(1) * entry_value(s, i, t);
             for (int m = 1; m <= L; ++m) {
-                if (t + m <= s.NF) v += A(m + 1) * regressor(s, i, t + m);
-                if (t - m >= s.NS) v += A(m + 1) * regressor(s, i, t - m);
+                if (t + m <= s.NF) v += A(m + 1) * entry_value(s, i, t + m);
+                if (t - m >= s.NS) v += A(m + 1) * entry_value(s, i, t - m);
             }
             h[static_cast<std::size_t>(t - s.NS)] = v;
         }
         for (int j = 1; j <= i; ++j) {
             double sum = 0.0;
-            for (int t = s.NS; t <= s.NF; ++t) sum += regressor(s, j, t) * h[static_cast<std::size_t>(t - s.NS)];
+            for (int t = s.NS; t <= s.NF; ++t) sum += entry_value(s, j, t) * h[static_cast<std::size_t>(t - s.NS)];
             M(i, j) = M(j, i) = sum;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
+#include "regression/least_squares.hpp"
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
@@ -25,8 +26,6 @@ constexpr int PLOT_WIDTH = 41;          // characters of a plot row
 constexpr int FLAT_COLUMN = 21;         // every point's column when the range is empty
 constexpr int RESIDUALS_PER_LINE = 10;
 
-double dependent(const Session& s, int t) { return s.DATA_X(s.DEPVAR, t); }
-
 void graph(Session& s, Choice which, int last) {
     GraphOut g;
     g.kind = s.FREQ;
@@ -38,7 +37,7 @@ void graph(Session& s, Choice which, int last) {
         g.series = {{"RESIDUAL", values_of(s.RESID, s.NS, last)}, {"ZERO", std::vector<double>(n, 0.0)}};
     } else {
         std::vector<double> y;
-        for (int t = s.NS; t <= last; ++t) y.push_back(dependent(s, t));
+        for (int t = s.NS; t <= last; ++t) y.push_back(dependent_value(s, t));
         g.title = "PLOT OF THE FORECAST";
         g.series = {{"ACTUAL", y}, {"FORECAST", values_of(s.FITTED, s.NS, last)}};
     }
@@ -86,9 +85,9 @@ void write_line_printer_plot(Session& s, int last) {
     trace(s, "");
     trace(s, axis_line());
 
-    double ymin = dependent(s, s.NS), ymax = ymin;
+    double ymin = dependent_value(s, s.NS), ymax = ymin;
     for (int t = s.NS; t <= last; ++t)
-        for (double v : {dependent(s, t), s.FITTED(t)}) {
+        for (double v : {dependent_value(s, t), s.FITTED(t)}) {
             if (v < ymin) ymin = v;
             if (v > ymax) ymax = v;
         }
@@ -100,9 +99,9 @@ void write_line_printer_plot(Session& s, int last) {
 
     for (int t = s.NS; t <= last; ++t) {
         std::string row(PLOT_WIDTH, ' ');
-        if (int c = plot_column(dependent(s, t), lo, scale, flat)) row[static_cast<std::size_t>(c - 1)] = 'X';
+        if (int c = plot_column(dependent_value(s, t), lo, scale, flat)) row[static_cast<std::size_t>(c - 1)] = 'X';
         if (int c = plot_column(s.FITTED(t), lo, scale, flat)) row[static_cast<std::size_t>(c - 1)] = 'O';
-        trace(s, Rec().X(1).I(6, OBS_TO_DATE(s, t)).G(15, 5, dependent(s, t)).G(15, 5, s.FITTED(t)).X(3).text(row).str());
+        trace(s, Rec().X(1).I(6, OBS_TO_DATE(s, t)).G(15, 5, dependent_value(s, t)).G(15, 5, s.FITTED(t)).X(3).text(row).str());
     }
     trace(s, axis_line());
 }

@@ -25,8 +25,6 @@ constexpr int IV = 2;
 constexpr std::string_view TITLE = "RECURSIVE ESTIMATION";
 enum GraphMenu { GRAPH_RESIDUALS = 1, GRAPH_CUSUM, GRAPH_CUSUMSQ, GRAPH_CHOW, GRAPH_CONTINUE };
 
-double regressor(const Session& s, int i, int t) { return s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i)); }
-double dependent(const Session& s, int t) { return s.DATA_X(s.DEPVAR, t); }
 std::string date_text(Session& s, int t) { return std::to_string(OBS_TO_DATE(s, t)); }
 
 // Puts back what the run moves, however it ends: the sample end, TSS (the report prints
@@ -134,20 +132,20 @@ Mat1<double> columns_from(Mat1<double> m, long c) {
 double recursive_residual(Session& s, int T, Mat1<double> A, Mat1<double> B) {
     const int K = s.NREG, n = T - s.NS + 1, t = T + 1, ld = static_cast<int>(B.ld());
     for (int c = 1; c <= n; ++c)
-        for (int i = 1; i <= K; ++i) A(i, c) = regressor(s, i, s.NS + c - 1);
+        for (int i = 1; i <= K; ++i) A(i, c) = entry_value(s, i, s.NS + c - 1);
     const Mat1<double> M = B, M_inv = columns_from(B, K + 1), x_row = columns_from(B, 2 * K + 1),
                        x_row_m_inv = columns_from(B, 3 * K + 1), x_col = columns_from(B, 4 * K + 1),
                        quad = columns_from(B, 4 * K + 2);
     regression_results_matrix::MPROD_ABT(s, A, A, K, n, M, ld);
     regression_matrix::MATINV(s, M, M_inv, ld, K);
-    for (int i = 1; i <= K; ++i) x_row(1, i) = x_col(i, 1) = regressor(s, i, t);
+    for (int i = 1; i <= K; ++i) x_row(1, i) = x_col(i, 1) = entry_value(s, i, t);
     regression_matrix::MPROD(s, x_row, 1, K, M_inv, K, K, x_row_m_inv, ld);
     regression_matrix::MPROD(s, x_row_m_inv, 1, K, x_col, K, 1, quad, ld);
     double f = 1.0 + quad(1, 1);
     if (!(f > 0.0)) f = 1.0;  // NaN included
 
-    double e = dependent(s, t);
-    for (int i = 1; i <= K; ++i) e -= s.SWEPT_MOM(i, K + 1) * regressor(s, i, t);
+    double e = dependent_value(s, t);
+    for (int i = 1; i <= K; ++i) e -= s.SWEPT_MOM(i, K + 1) * entry_value(s, i, t);
     return e / std::sqrt(f);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/edit.hpp"
 #include "regression/diagnostics.hpp"
+#include "regression/least_squares.hpp"
 #include "regression/recursive.hpp"
 #include "regression/newey_west.hpp"
 #include "regression/post_estimation.hpp"
@@ -27,8 +28,6 @@ constexpr int COV_COLUMNS_PER_BLOCK = 4;
 constexpr double NO_PERCENT_ERROR = 1.0e10;  // the percent error where y(t) is 0
 
 double coefficient(const Session& s, int i) { return s.SWEPT_MOM(i, s.NREG + 1); }
-double regressor(const Session& s, int i, int t) { return s.DATA_X(s.REG_VAR(i), t + s.REG_LAG(i)); }
-double dependent(const Session& s, int t) { return s.DATA_X(s.DEPVAR, t); }
 
 // ---- step 1: the type of estimation ---------------------------------------------
 
@@ -141,14 +140,14 @@ FitSums compute_residuals(Session& s, int nfore) {
     s.RESID.fill(0.0);
     for (int t = s.NS; t <= s.NF + nfore; ++t) {
         double fit = 0.0;
-        for (int i = 1; i <= K; ++i) fit += coefficient(s, i) * regressor(s, i, t);
-        s.RESID(t) = dependent(s, t) - fit;
-        s.FITTED(t) = dependent(s, t) - s.RESID(t);
+        for (int i = 1; i <= K; ++i) fit += coefficient(s, i) * entry_value(s, i, t);
+        s.RESID(t) = dependent_value(s, t) - fit;
+        s.FITTED(t) = dependent_value(s, t) - s.RESID(t);
     }
     double sum_dep = 0.0, d = 0.0;
     for (int t = s.NS; t <= s.NF; ++t) {
         f.sum_resid += s.RESID(t);
-        sum_dep += dependent(s, t);
+        sum_dep += dependent_value(s, t);
         if (t > s.NS) d += (s.RESID(t) - s.RESID(t - 1)) * (s.RESID(t) - s.RESID(t - 1));
     }
     f.dw = d / f.rss;
@@ -168,8 +167,8 @@ ForecastTests forecast_tests(const Session& s, int nfore) {
         const double e = s.RESID(t);
         ssq += e * e;
         double pe = NO_PERCENT_ERROR;
-        if (dependent(s, t) != 0.0) {
-            pe = 100.0 * e / dependent(s, t);
+        if (dependent_value(s, t) != 0.0) {
+            pe = 100.0 * e / dependent_value(s, t);
             spe += pe * pe;
         }
         f.errors.push_back(e);
