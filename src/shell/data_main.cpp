@@ -77,7 +77,11 @@ void data_entry_message(Session& s, const std::vector<std::string>& detail) {
     show_message(s, "data entry", lines);
 }
 
-void data_file_error(Session& s) { data_entry_message(s, {"      ERROR IN DATA FILE"}); }
+void data_file_error(Session& s, const std::vector<std::string>& detail) {
+    std::vector<std::string> lines{"      ERROR IN DATA FILE"};
+    lines.insert(lines.end(), detail.begin(), detail.end());
+    data_entry_message(s, lines);
+}
 
 ObsWindow window_from_codes(Session& s, int& first_code, int& last_code) {
     ObsWindow w;

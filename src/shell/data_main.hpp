@@ -64,8 +64,9 @@ inline int held_variables(const Session& s) { return std::clamp(s.NVAR, 0, LAST_
 
 // "      ooooooops" with `detail` in a message window titled "data entry".
 void data_entry_message(Session& s, const std::vector<std::string>& detail);
-// The message of an unreadable data file: "      ERROR IN DATA FILE".
-void data_file_error(Session& s);
+// The message of an unreadable data file: "      ERROR IN DATA FILE", then `detail`
+// (why the file did not open, when it did not).
+void data_file_error(Session& s, const std::vector<std::string>& detail = {});
 
 // A window of observations, from two date codes converted with DATE_TO_OBS.
 struct ObsWindow {

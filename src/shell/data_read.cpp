@@ -83,10 +83,9 @@ Opened choose_and_open(Session& s, RecordFile& f, DataLayout layout, std::string
         remember_data_file(s, *name);
         return Opened::ok;
     }
-    auto why = file_not_opened_lines(*name, f.open_error(), "      ");
+    const auto why = file_not_opened_lines(*name, f.open_error(), "      ");
     if (error_first) {
-        why.insert(why.begin(), "      ERROR IN DATA FILE");
-        data_entry_message(s, why);
+        data_file_error(s, why);
     } else {
         show_message(s, "data entry", why);
     }
