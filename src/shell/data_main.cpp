@@ -90,4 +90,13 @@ ObsWindow window_from_codes(Session& s, int& first_code, int& last_code) {
     return w;
 }
 
+ObsWindow ask_window_or_whole_data(Session& s, int& first_code, int& last_code) {
+    ASK_DATES(s, first_code, last_code);
+    if (first_code == 0) {
+        first_code = OBS_TO_DATE(s, 1);
+        last_code = OBS_TO_DATE(s, s.NOBS);
+    }
+    return window_from_codes(s, first_code, last_code);
+}
+
 }  // namespace velta

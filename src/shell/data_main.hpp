@@ -74,6 +74,9 @@ struct ObsWindow {
     long length() const { return static_cast<long>(last) - first + 1; }
 };
 ObsWindow window_from_codes(Session& s, int& first_code, int& last_code);
+// The window of the dates asked with ASK_DATES, where a first date of 0 stands for the
+// whole data (observations 1 to NOBS). The codes are those of its ends.
+ObsWindow ask_window_or_whole_data(Session& s, int& first_code, int& last_code);
 
 // The counts a reading changes, taken before it so that a failed reading can put them back.
 struct DataSetMark {

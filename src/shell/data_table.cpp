@@ -126,12 +126,7 @@ TableList choose_table_list(Session& s) {
 // within 1..2000; nullopt once a refusal has been shown.
 std::optional<ObsWindow> ask_table_window(Session& s) {
     int first_code = 0, last_code = 0;
-    ASK_DATES(s, first_code, last_code);
-    if (first_code == 0) {
-        first_code = OBS_TO_DATE(s, 1);
-        last_code = OBS_TO_DATE(s, s.NOBS);
-    }
-    const ObsWindow w = window_from_codes(s, first_code, last_code);
+    const ObsWindow w = ask_window_or_whole_data(s, first_code, last_code);
     const auto inside = [](int t) { return t >= 1 && t <= MAXOBS; };
     if (!inside(w.first) || !inside(w.last)) {
         oops(s, "THE TABLE MUST LIE WITHIN OBSERVATIONS 1 TO 2000");

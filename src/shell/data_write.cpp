@@ -124,12 +124,7 @@ void write_layout(Session& s, Layout layout) {
     s.NS = 1;
     s.NF = s.NOBS;
     int first_code = 0, last_code = 0;
-    ASK_DATES(s, first_code, last_code);
-    if (first_code == 0) {
-        first_code = OBS_TO_DATE(s, 1);
-        last_code = OBS_TO_DATE(s, s.NOBS);
-    }
-    const ObsWindow w = window_from_codes(s, first_code, last_code);  // YYPP codes become 19YYPP
+    const ObsWindow w = ask_window_or_whole_data(s, first_code, last_code);  // YYPP codes become 19YYPP
     if (const std::string fault = window_outside_data(w); !fault.empty()) {
         show_message(s, "WRITE DATA", {" " + fault});
         return;
