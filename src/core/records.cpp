@@ -12,18 +12,8 @@
 
 namespace velta {
 
-RecordFile::RecordFile(RecordFile&& o) noexcept
-    : f_(std::exchange(o.f_, nullptr)),
-      path_(std::move(o.path_)),
-      failed_(o.failed_),
-      open_error_(o.open_error_),
-      too_long_(o.too_long_),
-      records_read_(o.records_read_),
-      max_length_(o.max_length_),
-      block_(std::move(o.block_)),
-      block_pos_(std::exchange(o.block_pos_, 0)),
-      block_end_(std::exchange(o.block_end_, 0)),
-      last_(std::exchange(o.last_, Access::none)) {}
+// A new file has nothing open, so the assignment's close() does nothing here.
+RecordFile::RecordFile(RecordFile&& o) noexcept { *this = std::move(o); }
 
 RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
     if (this != &o) {

@@ -4,7 +4,9 @@
 // files made anew rather than truncated.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/records.hpp"
@@ -125,6 +127,33 @@ TEST(RecordFile, AWorkFileOpenedAnewIsANewFileNotTheOldOneCut) {
     EXPECT_TRUE(absent.open_anew(d / "absent", RecordFile::Mode::write));
     RecordFile in_no_directory;
     EXPECT_FALSE(in_no_directory.open_anew(d / "no" / "such", RecordFile::Mode::write));
+}
+
+// A file moved into a new object or over an open one reads on from where it stood, the
+// block read ahead included; the object moved from holds nothing open.
+TEST(RecordFile, AMovedFileReadsOnWhereItStood) {
+    const fs::path d = fresh_dir("records");
+    std::ofstream(d / "three", std::ios::binary) << "one\r\ntwo\r\nthree\r\n";
+    std::ofstream(d / "other", std::ios::binary) << "other\r\n";
+    RecordFile f;
+    ASSERT_TRUE(f.open(d / "three", RecordFile::Mode::read));
+    EXPECT_EQ(f.read_record(), "one");
+
+    RecordFile g(std::move(f));
+    EXPECT_FALSE(f.is_open());  // NOLINT(bugprone-use-after-move): the state moved from
+    ASSERT_TRUE(g.is_open());
+    EXPECT_EQ(g.path(), d / "three");
+    EXPECT_EQ(g.records_read(), 1);
+    EXPECT_EQ(g.read_record(), "two");
+
+    RecordFile h;
+    ASSERT_TRUE(h.open(d / "other", RecordFile::Mode::read));
+    h = std::move(g);
+    EXPECT_FALSE(g.is_open());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(h.path(), d / "three");
+    EXPECT_EQ(h.read_record(), "three");
+    EXPECT_EQ(h.read_record(), std::nullopt);
+    EXPECT_TRUE(h.close());
 }
 
 }  // namespace
