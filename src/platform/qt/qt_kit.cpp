@@ -94,6 +94,17 @@ struct QtKit::Impl {
         return area;
     }
 
+    // Places a new top-level window by portions of its area, shows it, keeps its frame
+    // on the screen and lets it paint: the main window's area is the whole screen,
+    // every other window's the part below the main window's menu bar.
+    void show_placed(QWidget* w, double x, double y, double width, double height, QSize minimum = {}) {
+        const auto area = [&] { return w == main.data() ? qt::screen_area() : window_area(); };
+        qt::place_on_screen(w, x, y, width, height, area(), minimum);
+        w->show();
+        qt::keep_on_screen(w, area());
+        pump(true);
+    }
+
     // Dialogs belong to the main window while it is open.
     QWidget* owner() const { return main && !main_closed ? main.data() : nullptr; }
     Qt::WindowModality modality() const { return owner() ? Qt::WindowModal : Qt::ApplicationModal; }
@@ -242,10 +253,7 @@ WindowId QtKit::create_main_window(const std::string& title, std::vector<MenuIte
     WindowId id = d_->next_id++;
     d_->windows[id] = Impl::Window{mw, mw->view()};
     d_->main_id = id;
-    qt::place_on_screen(mw, 0, 0, width, height, qt::screen_area());
-    mw->show();
-    qt::keep_on_screen(mw, qt::screen_area());
-    d_->pump(true);
+    d_->show_placed(mw, 0, 0, width, height);
     return id;
 }
 
@@ -255,10 +263,7 @@ WindowId QtKit::create_window(const std::string& title, double x, double y, doub
     WindowId id = d_->add_window(view, view);
     // A drawing is laid out for an area of 960 x 760 pixels: a window that takes one
     // opens at no less than three quarters of that, where texts are readable and apart.
-    qt::place_on_screen(view, x, y, width, height, d_->window_area(), QSize(720, 570));
-    view->show();
-    qt::keep_on_screen(view, d_->window_area());
-    d_->pump(true);
+    d_->show_placed(view, x, y, width, height, QSize(720, 570));
     return id;
 }
 
@@ -271,10 +276,7 @@ WindowId QtKit::open_text_window(const std::string& title, const std::string& pa
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // reports are laid out in columns
     text->setPlainText(read_text_file(path));
     WindowId id = d_->add_window(text, nullptr);
-    qt::place_on_screen(text, x, y, width, height, d_->window_area());
-    text->show();
-    qt::keep_on_screen(text, d_->window_area());
-    d_->pump(true);
+    d_->show_placed(text, x, y, width, height);
     return id;
 }
 
@@ -282,10 +284,7 @@ WindowId QtKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::
                                      int width) {
     auto* form = new qt::DialogForm(items, qs(title), width, true);
     WindowId id = d_->add_window(form, nullptr);
-    qt::place_on_screen(form, x, y, 0, 0, d_->window_area());
-    form->show();
-    qt::keep_on_screen(form, d_->window_area());
-    d_->pump(true);
+    d_->show_placed(form, x, y, 0, 0);
     return id;
 }
 
