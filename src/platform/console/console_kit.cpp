@@ -28,20 +28,9 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// Menu and button texts compare without '&', surrounding blanks and letter case.
-std::string key(const std::string& s) {
-    std::string r;
-    for (char c : trimmed(s))
-        if (c != '&') r.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return r;
-}
-
-std::optional<int> as_int(const std::string& s) {
-    std::string t = trimmed(s);
-    int v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return std::nullopt;
-    return v;
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
 }
 
 // A menu text as it is typed: without '&' and surrounding blanks.
@@ -50,6 +39,17 @@ std::string typed_text(const std::string& menu_text) {
     for (char c : trimmed(menu_text))
         if (c != '&') r.push_back(c);
     return r;
+}
+
+// Menu and button texts compare as they are typed, letter case ignored.
+std::string key(const std::string& s) { return lowered(typed_text(s)); }
+
+std::optional<int> as_int(const std::string& s) {
+    std::string t = trimmed(s);
+    int v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return std::nullopt;
+    return v;
 }
 
 // The items of `list` whose text is `want` (case ignored); without such an item, those
@@ -148,9 +148,7 @@ bool has_lines(const DisplayList& list) {
 
 // A print file is SVG when its name ends in ".svg" (any case), else PDF.
 bool wants_svg(const std::string& name) {
-    std::string ext = std::filesystem::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".svg";
+    return lowered(std::filesystem::path(name).extension().string()) == ".svg";
 }
 
 }  // namespace
@@ -298,8 +296,7 @@ int ConsoleKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& ti
             line.erase(0, 1);  // "!!" stands for a literal "!"
         } else if (!line.empty() && line[0] == '!') {
             std::string cmd = trimmed(line.substr(1));
-            std::string word = cmd.substr(0, cmd.find(' '));
-            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            const std::string word = lowered(cmd.substr(0, cmd.find(' ')));
             if (word == "ok") return ID_OK;
             if (word == "cancel") return find_button(items, ID_CANCEL) == ID_CANCEL ? ID_CANCEL : ID_CLOSED;
             if (word == "close") return ID_CLOSED;
