@@ -115,6 +115,11 @@ std::vector<Unit> units_of(const std::vector<DialogItem>& items) {
 
 bool is_button(int kind) { return kind == ITEM_OK || kind == ITEM_CANCEL || kind == ITEM_BUTTON; }
 
+// What a button shows, and what a dialog of buttons alone takes for it.
+std::string button_label(const DialogItem& it) {
+    return it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
+}
+
 // Writes a whole file; false when it cannot be written completely.
 bool write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -261,10 +266,8 @@ void ConsoleKit::show_dialog(const std::vector<DialogItem>& items, const std::st
             out_ << ((i + 1 < items.size() && items[i + 1].kind == ITEM_RADIO) ? "  " : "\n");
             break;
         default:
-            if (is_button(it.kind)) {
-                std::string label = it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
-                buttons += " <" + label + (it.kind == ITEM_BUTTON ? " " + std::to_string(it.id) : "") + ">";
-            }
+            if (is_button(it.kind))
+                buttons += " <" + button_label(it) + (it.kind == ITEM_BUTTON ? " " + std::to_string(it.id) : "") + ">";
         }
     }
     if (!buttons.empty()) out_ << " " << buttons << '\n';
@@ -328,11 +331,8 @@ int ConsoleKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& ti
             if (trimmed(line).empty()) {
                 if (find_button(items, ID_OK) == ID_OK) return ID_OK;
             } else {
-                for (const auto& it : items) {
-                    if (!is_button(it.kind)) continue;
-                    std::string label = it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
-                    if (key(label) == key(line)) return it.id;
-                }
+                for (const auto& it : items)
+                    if (is_button(it.kind) && key(button_label(it)) == key(line)) return it.id;
             }
             out_ << "no such button\n";
             continue;
