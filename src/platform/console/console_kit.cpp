@@ -163,10 +163,15 @@ ConsoleKit::ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, b
 
 // ---- windows ------------------------------------------------------------------------
 
+WindowId ConsoleKit::add_window(const std::string& title, bool is_print_job) {
+    const WindowId w = next_id_++;
+    windows_[w] = Window{title, {}, false, is_print_job, {}};
+    return w;
+}
+
 WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<MenuItem>* menu,
                                         std::vector<StatusItem>* status, double, double) {
-    main_ = next_id_++;
-    windows_[main_] = Window{title, {}, false, false, {}};
+    main_ = add_window(title);
     menu_ = menu;
     status_ = status;
     out_ << "=== " << title << " ===\n";
@@ -174,16 +179,14 @@ WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<Me
 }
 
 WindowId ConsoleKit::create_window(const std::string& title, double, double, double, double) {
-    WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false, {}};
+    const WindowId w = add_window(title);
     out_ << "--- window \"" << title << "\" ---\n";
     return w;
 }
 
 WindowId ConsoleKit::open_text_window(const std::string& title, const std::string& path, double, double, double,
                                       double) {
-    WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false, {}};
+    const WindowId w = add_window(title);
     out_ << "=== window \"" << title << "\" ===\n";
     std::ifstream f(path, std::ios::binary);
     if (!f) {
@@ -197,8 +200,7 @@ WindowId ConsoleKit::open_text_window(const std::string& title, const std::strin
 
 WindowId ConsoleKit::open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double, double,
                                           int) {
-    WindowId w = next_id_++;
-    windows_[w] = Window{title, {}, false, false, {}};
+    const WindowId w = add_window(title);
     show_dialog(items, title);
     return w;
 }
@@ -485,9 +487,7 @@ Surface ConsoleKit::START_PRINT(const std::string& title) {
     out_ << "--- print \"" << title << "\": file to print to (.pdf or .svg), or !cancel\n? file: ";
     std::string line = read_answer("print dialog \"" + title + "\"");
     if (trimmed(line).empty() || line[0] == '!') return 0;
-    Surface job = next_id_++;
-    windows_[job] = Window{trimmed(line), {}, false, true, {}};
-    return job;
+    return add_window(trimmed(line), true);
 }
 
 // The job's title is the file name typed into the print dialog.

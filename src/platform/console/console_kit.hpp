@@ -76,6 +76,8 @@ protected:
     std::map<Surface, Window> windows_;
 
 private:
+    // A new window (or print job) under the next identifier, with nothing drawn yet.
+    WindowId add_window(const std::string& title, bool is_print_job = false);
     // Next input line; throws InputEnded{where} at end of input.
     std::string read_answer(const std::string& where);
     void echo(const std::string& line);
