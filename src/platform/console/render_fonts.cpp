@@ -9,8 +9,9 @@ namespace {
 
 // Advance widths in 1/1000 em of the characters 32..126 (WinAnsi encoding), as the
 // metrics files of the standard Type 1 fonts give them: Times-Roman, -Bold, -Italic,
-// -BoldItalic, then Helvetica likewise. Courier is 600 throughout.
-constexpr short ascii_widths[8][95] = {
+// -BoldItalic, then Helvetica and Helvetica-Bold, whose obliques are slanted copies with
+// the same widths. Courier is 600 throughout.
+constexpr short ascii_widths[6][95] = {
     // Times-Roman
     {
         250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278,
@@ -65,35 +66,17 @@ constexpr short ascii_widths[8][95] = {
         333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
         611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 333,
     },
-    // Helvetica-Oblique
-    {
-        278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
-        556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
-        1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
-        667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 333, 556,
-        333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
-        556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 333,
-    },
-    // Helvetica-BoldOblique
-    {
-        278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,
-        556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,
-        975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
-        667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 333, 556,
-        333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
-        611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 333,
-    },
 };
 
 // Width of characters outside 32..126: about a lower-case letter.
-constexpr short other_width[8] = {500, 500, 500, 500, 556, 556, 556, 556};
+constexpr short other_width[6] = {500, 500, 500, 500, 556, 556};
 
 int table_of(const FontChoice& f) {
-    int base = f.family == FontFamily::times ? 0 : 4;
-    if (f.bold && f.italic) return base + 3;
-    if (f.italic) return base + 2;
-    if (f.bold) return base + 1;
-    return base;
+    if (f.family != FontFamily::times) return f.bold ? 5 : 4;  // oblique or not
+    if (f.bold && f.italic) return 3;
+    if (f.italic) return 2;
+    if (f.bold) return 1;
+    return 0;
 }
 
 std::string lower(std::string_view s) {
