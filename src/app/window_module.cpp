@@ -21,7 +21,6 @@ LoadedKit load_qt_kit(int& argc, char** argv) {
     std::error_code ec;
     for (const fs::path& place : qt_module_places()) {
         if (!fs::is_regular_file(place, ec)) continue;
-        out.found = true;
         // Never unloaded: Qt keeps state of its own until the process ends.
         void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {

@@ -23,7 +23,6 @@ std::vector<std::filesystem::path> qt_module_places();
 
 struct LoadedKit {
     std::unique_ptr<Kit> kit;  // nullptr when the module is absent or does not load
-    bool found = false;        // a module file was there
     std::string error;         // why it is not loaded
 };
 
