@@ -48,9 +48,9 @@ def read_sequential(path):
     return series
 
 
-def regressors(data, spec):
+def regressors(data, items):
     out = []
-    for item in spec:
+    for item in items:
         name, lag = item.split(":")
         out.append((name, int(lag)))
     return out
@@ -151,9 +151,9 @@ def data_of(name):
 out = []
 
 
-def f_case(case, file, stoch, ns, nf, spec, P, SER=None):
+def f_case(case, file, stoch, ns, nf, items, P, SER=None):
     data = data_of(file)
-    regs = regressors(data, spec)
+    regs = regressors(data, items)
     if SER is None:
         SER = ols(data, "Y", regs, ns, nf)[1]
     F, s2, _ = filt(data, "Y", regs, P, stoch, SER, ns, nf)
@@ -162,9 +162,9 @@ def f_case(case, file, stoch, ns, nf, spec, P, SER=None):
                         [fmt(F), fmt(s2)]))
 
 
-def max_case(case, file, dep, stoch, ns, nf, spec):
+def max_case(case, file, dep, stoch, ns, nf, items):
     data = data_of(file)
-    regs = regressors(data, spec)
+    regs = regressors(data, items)
     coef, rss = ols(data, dep, regs, ns, nf)
     out.append(" ".join(["OLS", case] + [fmt(c) for c in coef] + [fmt(rss)]))
     obj = lambda P: filt(data, dep, regs, list(P), stoch, rss, ns, nf)[0]
@@ -236,9 +236,9 @@ def acf(x):
     return [float(d[k:] @ d[:-k]) * n / ((n - k) * ss) for k in range(1, 17)]
 
 
-def final_case(case, file, stoch, ns, nf, spec, P):
+def final_case(case, file, stoch, ns, nf, items, P):
     data = data_of(file)
-    regs = regressors(data, spec)
+    regs = regressors(data, items)
     SER = ols(data, "Y", regs, ns, nf)[1]
     F, s2, a = filt(data, "Y", regs, P, stoch, SER, ns, nf)
     nk, v = len(regs), (1 if stoch else 0)

@@ -103,7 +103,9 @@ TEST(ValueDialogs, AskReal) {
         const std::string first = typed.substr(0, typed.find('\n'));
         const bool refused = typed.find('\n') + 1 < typed.size();
         EXPECT_EQ(f.out.str().find("NOT ONE NUMBER: " + first) != std::string::npos, refused) << c.input;
-        if (refused) EXPECT_NE(f.out.str().find("[" + first + "]"), std::string::npos) << c.input;
+        if (refused) {
+            EXPECT_NE(f.out.str().find("[" + first + "]"), std::string::npos) << c.input;
+        }
     }
     ShellFixture f("!vars\n\n");  // ASK_REAL has no "vars" button
     double v = 1.5;
