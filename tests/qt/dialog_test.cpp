@@ -200,7 +200,9 @@ void expect_laid_out_apart(DialogForm* f) {
         for (int row = 0; row < l->count(); ++row) {
             const QRect r = l->visualItemRect(l->item(row));
             EXPECT_GE(r.height(), font_height + 2) << "row " << row << " of list " << i;
-            if (row > 0) EXPECT_GE(r.top(), l->visualItemRect(l->item(row - 1)).bottom()) << "row " << row;
+            if (row > 0) {
+                EXPECT_GE(r.top(), l->visualItemRect(l->item(row - 1)).bottom()) << "row " << row;
+            }
         }
     }
 }
@@ -224,9 +226,11 @@ TEST(QtDialog, TheVariableListDialogIsLaidOutWithoutOverlaps) {
             auto lists = f->findChildren<QListWidget*>();
             ASSERT_EQ(lists.size(), 2);
             for (QLabel* label : f->findChildren<QLabel*>()) {
-                for (QListWidget* l : lists)
-                    if (label->text().endsWith("vars.") && label->geometry().left() == l->geometry().left())
+                for (QListWidget* l : lists) {
+                    if (label->text().endsWith("vars.") && label->geometry().left() == l->geometry().left()) {
                         EXPECT_GT(label->geometry().top(), l->geometry().bottom()) << "labelled below";
+                    }
+                }
             }
             click(button(f, "OK"));
         });
