@@ -18,8 +18,6 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = GARCH_TITLE;
-
 enum Option { STORE_RESIDUALS = 1, STORE_FITTED, GRAPH_RESIDUALS, GRAPH_FITTED, GRAPH_OSA_RESIDUALS, GRAPH_OSA_FITTED, CONTINUE };
 
 void options_menu(Session& s, const GarchData& d, int T0) {
@@ -35,10 +33,10 @@ void options_menu(Session& s, const GarchData& d, int T0) {
         const int t0 = ns + 5, tr = std::max(ns + 5, T0);
         switch (choice) {
         case STORE_RESIDUALS:  // residuals exist from T0 on
-            store_series(s, g.GARCH_FVAR, T0, nf, "INPUT THE NAME OF THE NEW RESIDUAL VARIABLE", TITLE, TITLE);
+            store_series(s, g.GARCH_FVAR, T0, nf, "INPUT THE NAME OF THE NEW RESIDUAL VARIABLE", GARCH_TITLE, GARCH_TITLE);
             break;
         case STORE_FITTED:
-            store_series(s, g.GARCH_FITTED, ns + 1, nf, "INPUT THE NAME OF THE NEW FITTED VALUE VARIABLE", TITLE, TITLE);
+            store_series(s, g.GARCH_FITTED, ns + 1, nf, "INPUT THE NAME OF THE NEW FITTED VALUE VARIABLE", GARCH_TITLE, GARCH_TITLE);
             break;
         case GRAPH_RESIDUALS:
             garch_graph(s, "PLOT OF THE RESIDUALS ", tr, nf,
@@ -68,7 +66,7 @@ void options_menu(Session& s, const GarchData& d, int T0) {
 
 void garch_graph(Session& s, const char* title, int first, int last, std::vector<GarchSeries> series) {
     if (last < first) {
-        show_message(s, TITLE, {"THE SAMPLE IS TOO SHORT FOR THIS GRAPH", "GRAPH WILL NOT BE PRODUCED"});
+        show_message(s, GARCH_TITLE, {"THE SAMPLE IS TOO SHORT FOR THIS GRAPH", "GRAPH WILL NOT BE PRODUCED"});
         return;
     }
     s.WINDOW_TITLE = title;
@@ -79,7 +77,7 @@ void garch_graph(Session& s, const char* title, int first, int last, std::vector
         if (ser.zero) ser.values.assign(static_cast<std::size_t>(last - first + 1), 0.0);
         out.series.push_back({ser.name, std::move(ser.values), ser.zero});
     }
-    show_graph_of(s, out, TITLE);
+    show_graph_of(s, out, GARCH_TITLE);
 }
 
 double floored_root(double h, int& floored) {
@@ -102,12 +100,12 @@ void garch_final_pass(Session& s, const GarchData& d, Vec1<const double> P, int 
         report(s, Rec().text(" ").I(6, OBS_TO_DATE(s, t)).G(15, 2, g.GARCH_RESID(t)).G(15, 2, g.GARCH_STATE(t)).str());
     SHOW_RESULTS(s, "GARCH RESULTS");
 
-    const int graph = choose_line(s, TITLE, {"GRAPH THE VARIANCE", "CONTINUE"}, 1);
+    const int graph = choose_line(s, GARCH_TITLE, {"GRAPH THE VARIANCE", "CONTINUE"}, 1);
     OPEN_RESULTS_FILE(s);
     if (graph == 1) {
         garch_graph(s, "GRAPH OF THE CONDITIONAL VARIANCE", ns + 5, nf, {{"VARIANCE", values_of(g.GARCH_STATE, ns + 5, nf)}});
-        if (choose_line(s, TITLE, {"STORE THE VARIANCE AS A VARIABLE", "CONTINUE"}, 1) == 1)
-            store_series(s, g.GARCH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE", TITLE, TITLE);
+        if (choose_line(s, GARCH_TITLE, {"STORE THE VARIANCE AS A VARIABLE", "CONTINUE"}, 1) == 1)
+            store_series(s, g.GARCH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE", GARCH_TITLE, GARCH_TITLE);
     }
 
     // Residuals with the filtered variance, scaled by its floored square root.

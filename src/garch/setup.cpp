@@ -19,8 +19,6 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = GARCH_TITLE;
-
 // Start values of the leading parameters, single-precision constants widened.
 const double START_CNS = static_cast<double>(0.001f);
 const double START_LAG = static_cast<double>(0.8f);
@@ -48,10 +46,10 @@ int ask_dependent(Session& s) {
     for (;;) {
         s.PROMPT_LINES(1) = "INPUT THE NAME OF THE DEPENDENT VARIABLE";
         VarName name;
-        ASK_TEXT(s, TITLE, 1, name);
+        ASK_TEXT(s, GARCH_TITLE, 1, name);
         if (name.blank()) return 0;
         if (int col = find_variable(s, name, s.NVAR)) return col;
-        show_message(s, TITLE, {"VARIABLE NAME NOT RECOGNISED"});
+        show_message(s, GARCH_TITLE, {"VARIABLE NAME NOT RECOGNISED"});
     }
 }
 
@@ -65,7 +63,7 @@ void show_model(Session& s) {
                            "       or VAR(V(t)) = VARQ FOR STOCHASTIC GARCH-M"};
     int n = 0;
     for (const char* l : lines) s.PROMPT_LINES(++n) = l;
-    SHOW_MESSAGE(s, TITLE, n);
+    SHOW_MESSAGE(s, GARCH_TITLE, n);
 }
 
 // ---- the mean-equation list: GARCH_VAR(1..K) with lags REG_LAG(1..K) ---------------
@@ -79,16 +77,16 @@ std::string lagged(const VarName& name, int lag) {
 void add_entry(Session& s, int& K, int max_entries, const VarName& name, int lag) {
     const int col = find_variable(s, name, s.NVAR);
     if (col == 0) {
-        show_message(s, TITLE, {"VARIABLE NAME TO BE ADDED NOT FOUND"});
+        show_message(s, GARCH_TITLE, {"VARIABLE NAME TO BE ADDED NOT FOUND"});
         return;
     }
     if (K >= max_entries) {
-        show_message(s, TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(max_entries) + " ENTRIES",
+        show_message(s, GARCH_TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(max_entries) + " ENTRIES",
                                 "FOR THIS MODEL: " + lagged(name, lag) + " IS NOT ADDED"});
         return;
     }
     if (s.NS + lag < 1 || s.NF + lag > MAXOBS) {
-        show_message(s, TITLE, {lagged(name, lag) + " REACHES OUTSIDE OBSERVATIONS",
+        show_message(s, GARCH_TITLE, {lagged(name, lag) + " REACHES OUTSIDE OBSERVATIONS",
                                 "1 TO 2000 IN THE SAMPLE: IT IS NOT ADDED"});
         return;
     }
@@ -103,7 +101,7 @@ void delete_entry(Session& s, int& K, const VarName& name, int lag) {
         for (int i = 1; i <= K; ++i)
             if (s.VAR_NAMES(s.GARCH_VAR()(i)) == name && s.REG_LAG(i) == lag) m = i;
     if (m == 0) {
-        show_message(s, TITLE, {"VARIABLE NAME TO BE DELETED NOT FOUND"});
+        show_message(s, GARCH_TITLE, {"VARIABLE NAME TO BE DELETED NOT FOUND"});
         return;
     }
     for (int i = m; i < K; ++i) {
@@ -124,14 +122,14 @@ int edit_list(Session& s, int K, int max_entries) {
         s.PROMPT_LINES(3) = "WHEN YOU ARE FINISHED SIMPLY PRESS <ENTER>";
         s.WINDOW_TITLE = "";
         std::string command;
-        EDIT_VAR_LIST(s, TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K);
+        EDIT_VAR_LIST(s, GARCH_TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K);
 
         int count = 0, err = 0;
         std::string rest;
         PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
         if (err != 0) continue;
         // Names past the eighth are named as not taken (a line of END is not applied).
-        if (command != "   ") list_line_taken(s, TITLE, count, names, lags, rest, ListLags::taken);
+        if (command != "   ") list_line_taken(s, GARCH_TITLE, count, names, lags, rest, ListLags::taken);
         if (count == 0) {  // a line without names stands for one blank name
             count = 1;
             names(1) = "";
@@ -144,7 +142,7 @@ int edit_list(Session& s, int K, int max_entries) {
             else if (command == "DEL")
                 delete_entry(s, K, names(k), lags(k));
             else
-                show_message(s, TITLE, {"INVALID COMMAND"});
+                show_message(s, GARCH_TITLE, {"INVALID COMMAND"});
         }
     }
 }
@@ -182,7 +180,7 @@ void start_regression(Session& s, int K) {
 void check_garch_sample(Session& s, int NK) {
     const int T0 = s.NS + NK + 4;
     if (s.NF < T0)
-        throw CommandAbandoned{TITLE,
+        throw CommandAbandoned{GARCH_TITLE,
                                {"THE SAMPLE IS TOO SHORT FOR THIS MODEL:",
                                 "THE LIKELIHOOD WOULD START AT " + std::to_string(OBS_TO_DATE(s, T0)),
                                 "AFTER THE SAMPLE END " + std::to_string(OBS_TO_DATE(s, s.NF)),
@@ -194,7 +192,7 @@ void check_garch_sample(Session& s, int NK) {
             if (is_missing(s.DATA_X(s.GARCH_VAR()(i), t + s.REG_LAG(i))))
                 what = lagged(s.VAR_NAMES(s.GARCH_VAR()(i)), s.REG_LAG(i));
         if (!what.empty())
-            throw CommandAbandoned{TITLE,
+            throw CommandAbandoned{GARCH_TITLE,
                                    {"MISSING VALUE OF " + what + " AT " + std::to_string(OBS_TO_DATE(s, t)),
                                     "IN THE ESTIMATION SAMPLE: THE MODEL IS NOT ESTIMATED"}};
     }
@@ -206,9 +204,9 @@ int garch_setup_model(Session& s) {
     const int dep = ask_dependent(s);
     if (dep == 0) return 0;
     s.DEPVAR = dep;
-    const bool constant = choose_line(s, TITLE, {"INCLUDE A CONSTANT", "NO CONSTANT"}, 1) != 2;
+    const bool constant = choose_line(s, GARCH_TITLE, {"INCLUDE A CONSTANT", "NO CONSTANT"}, 1) != 2;
     show_model(s);
-    const int model = choose_line(s, TITLE,
+    const int model = choose_line(s, GARCH_TITLE,
                                   {"ESTIMATE A STANDARD GARCH-M (1,1) MODEL", "ESTIMATE A STOCHASTIC GARCH-M (1,1) MODEL"}, 1);
     s.GARCH_STOCH() = model == 2 ? 1 : 0;
     const int v = s.GARCH_STOCH();

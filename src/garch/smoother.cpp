@@ -20,8 +20,6 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = GARCH_TITLE;
-
 // a ⊗ b as the 1x1 MPROD forms it.
 double product(Session& s, double a, double b) {
     Array2<double> A(1, 1, a), B(1, 1, b), C(1, 1, 0.0);
@@ -38,10 +36,10 @@ void results_menu(Session& s, const GarchData& d, int T0) {
                              "GRAPH  THE RESIDUALS", "GRAPH THE FITTED VALUES", "continue"},
                             5)) {
         case 1:
-            store_series(s, g.GARCH_RESID, T0, nf, "INPUT THE NAME OF THE NEW RESIDUAL VARIABLE", TITLE, TITLE);
+            store_series(s, g.GARCH_RESID, T0, nf, "INPUT THE NAME OF THE NEW RESIDUAL VARIABLE", GARCH_TITLE, GARCH_TITLE);
             break;
         case 2:
-            store_series(s, g.GARCH_FITTED, T0, nf, "INPUT THE NAME OF THE NEW FITTED VALUE VARIABLE", TITLE, TITLE);
+            store_series(s, g.GARCH_FITTED, T0, nf, "INPUT THE NAME OF THE NEW FITTED VALUE VARIABLE", GARCH_TITLE, GARCH_TITLE);
             break;
         case 3:
             garch_graph(s, "PLOT OF THE SMOOTHED RESIDUALS ", s0, nf,
@@ -102,11 +100,11 @@ void GARCH_SMOOTH(Session& s, int, Vec1<const double> P, int NK) {
     SHOW_RESULTS(s, "SMOOTHED RESULTS");
     OPEN_RESULTS_FILE(s);
 
-    if (choose_line(s, TITLE, {"GRAPH THE VARIANCE", "CONTINUE"}, 1) == 1) {
+    if (choose_line(s, GARCH_TITLE, {"GRAPH THE VARIANCE", "CONTINUE"}, 1) == 1) {
         garch_graph(s, "GRAPH OF THE SMOOTHED CONDITIONAL VARIANCE", ns + 5, nf,
                     {{"VARIANCE", values_of(g.GARCH_SMOOTH_STATE, ns + 5, nf)}});
-        if (choose_line(s, TITLE, {"STORE THE SMOOTHED VARIANCE AS A VARIABLE", "CONTINUE"}, 2) == 1)
-            store_series(s, g.GARCH_SMOOTH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE ", TITLE, TITLE);
+        if (choose_line(s, GARCH_TITLE, {"STORE THE SMOOTHED VARIANCE AS A VARIABLE", "CONTINUE"}, 2) == 1)
+            store_series(s, g.GARCH_SMOOTH_STATE, ns + 1, nf, "ENTER A NAME FOR THE SAVED VARIANCE ", GARCH_TITLE, GARCH_TITLE);
     }
 
     // Fitted values and residuals with the smoothed variance, scaled by its floored

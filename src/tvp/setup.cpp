@@ -20,7 +20,6 @@
 namespace velta {
 namespace {
 
-constexpr const char* TITLE = TVP_TITLE;
 constexpr const char* NOT_FOUND = "VARIABLE NAME NOT FOUND IN VARIABLE LIST";
 
 struct Counts {
@@ -50,7 +49,7 @@ bool ask_dependent(Session& s) {
     for (;;) {
         s.PROMPT_LINES(1) = "INPUT THE NAME OF THE DEPENDENT VARIABLE  ";
         VarName name;
-        ASK_TEXT(s, TITLE, 1, name);
+        ASK_TEXT(s, TVP_TITLE, 1, name);
         if (name.blank()) return false;
         if (int col = find_variable(s, name, s.NVAR)) {
             s.DEPVAR = col;
@@ -72,14 +71,14 @@ Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count) {
     Typed t;
     for (;;) {
         s.WINDOW_TITLE = "";
-        EDIT_VAR_LIST(s, TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count);
+        EDIT_VAR_LIST(s, TVP_TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count);
         int err = 0;
         std::string rest;
         PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err, &rest);
         if (err != 0) continue;
         // Names past the eighth are named as not taken (a line of END is not applied).
         if (t.command.find_first_not_of(' ') != std::string::npos)
-            list_line_taken(s, TITLE, t.count, t.names, t.lags, rest, ListLags::taken);
+            list_line_taken(s, TVP_TITLE, t.count, t.names, t.lags, rest, ListLags::taken);
         break;
     }
     if (t.count == 0) {
@@ -247,7 +246,7 @@ bool one_model(Session& s) {
     TvpState& st = s.state<TvpState>();
     if (!ask_sample(s)) return false;
 
-    const int stoch_const = tvp_choose(s, TITLE, {"INCLUDE A STOCHASTIC CONSTANT", "NO STOCHASTIC CONSTANT       "}, 1, 0);
+    const int stoch_const = tvp_choose(s, TVP_TITLE, {"INCLUDE A STOCHASTIC CONSTANT", "NO STOCHASTIC CONSTANT       "}, 1, 0);
     if (stoch_const == 0) return false;
     Counts c;
     s.STOCH_TREND() = 0;
@@ -257,7 +256,7 @@ bool one_model(Session& s) {
     }
     s.REG_LAG(1) = 0;
     if (stoch_const == 1) {
-        const int trend = tvp_choose(s, TITLE, {"INCLUDE A STOCHASTIC TREND      ", "NO STOCHASTIC TREND             "}, 1, 0);
+        const int trend = tvp_choose(s, TVP_TITLE, {"INCLUDE A STOCHASTIC TREND      ", "NO STOCHASTIC TREND             "}, 1, 0);
         if (trend == 0) return false;
         if (trend == 1) s.STOCH_TREND() = 1;
     }
@@ -265,7 +264,7 @@ bool one_model(Session& s) {
     edit_stochastic_list(s, c);
 
     if (stoch_const != 1 &&
-        tvp_choose(s, TITLE, {"INCLUDE A DETERMINISTIC CONSTANT      ", "NO CONSTANT REQUIRED                  "}, 1, 1) == 1) {
+        tvp_choose(s, TVP_TITLE, {"INCLUDE A DETERMINISTIC CONSTANT      ", "NO CONSTANT REQUIRED                  "}, 1, 1) == 1) {
         if (c.NSTOCH + s.STOCH_TREND() >= TVP_MAXPAR) {
             show_message(s, "SORRY", {"MAXIMUM NUMBER OF VARIABLES EXCEEDED", "THE CONSTANT IS NOT INCLUDED"});
         } else {
@@ -300,7 +299,7 @@ void TVP_MAIN(Session& s) {
     s.HELP_FILE = "TIM.HLP";
     for (;;) {
         if (!one_model(s)) return;
-        if (tvp_choose(s, TITLE, {"ESTIMATE ANOTHER TIME VARYING MODEL", "RETURN TO MAIN MENU                "}, 2, 2) !=
+        if (tvp_choose(s, TVP_TITLE, {"ESTIMATE ANOTHER TIME VARYING MODEL", "RETURN TO MAIN MENU                "}, 2, 2) !=
             1)
             return;
     }
