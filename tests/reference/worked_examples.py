@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+# Reference values of the worked examples of docs/ (their data and sessions lie in
+# docs/examples/), computed with statsmodels' state-space filter. Run once from this
+# directory:
+#     /usr/bin/python3 worked_examples.py > worked_examples.txt
+#
+# Lines written: "EXAMPLE KEY VALUE..." with
+#   tvp_drift        docs/examples/tvp-drift.txt: Y on a drifting X coefficient and a
+#                    fixed constant, 1980:1-2009:4 (observations 1..120), forecast to
+#                    2011:4 (observation 128);
+#   local_level      docs/examples/local-level/session.txt: the Nile flow as a local
+#                    level, Z = T = W = 1 and Q free, observations 1..100;
+# and the keys
+#   PARAM name estimate standard-error
+#                    the maximum of the likelihood; the standard error is the square
+#                    root of the diagonal of the inverse Hessian of F there;
+#   F, S2            the objective F = minus the log-likelihood without its constant, and
+#                    the concentrated measurement variance, at the maximum;
+#   FORECAST date value standard-error
+#                    the forecasts beyond the sample at the maximum.
+#
+# What makes the program's figures comparable:
+#   - the models, their priors, burn-in periods and concentrated scale are those of
+#     tvp_statsmodels.py (class TVP) and statespace_statsmodels.py (class Model), which
+#     say how each matches the program's filter;
+#   - the maximum: scipy's BFGS from the program's start values, polished with
+#     Nelder-Mead (TVP), or a bounded scalar search (the one variance of the local
+#     level); q is reported in magnitude;
+#   - the Hessian: statsmodels' approx_hess3 (central differences with its own steps),
+#     independent of the program's numerical Hessian (relative steps 1.0E-4 and 0.01),
+#     so the standard errors agree to about three significant digits, not to the last
+#     one printed;
+#   - the program stops its optimiser on a relative change of 1e-8 in F, so its
+#     estimates agree with these to about five digits and F to about 1e-6.
+import math
+import os
+import sys
+
+import numpy as np
+import scipy.optimize
+from statsmodels.tools.numdiff import approx_hess3
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "docs", "examples")
+sys.path.insert(0, HERE)
+os.chdir(HERE)  # the imported reference scripts read their fixtures relative to it
+import tvp_statsmodels as tvp  # noqa: E402
+from regression_nw_macro import read_sequential  # noqa: E402  (quarterly sequential files)
+from statespace_statsmodels import Model  # noqa: E402
+
+
+def num(v):
+    return "%.17g" % v
+
+
+def standard_errors(f, p):
+    return np.sqrt(np.abs(np.diag(np.linalg.inv(approx_hess3(np.asarray(p, dtype=float), f)))))
+
+
+def quarter(t):  # observation t = 1, 2, ... quarterly from 1980:1
+    k = t - 1
+    return (1980 + k // 4) * 100 + k % 4 + 1
+
+
+def tvp_drift():
+    data = read_sequential(os.path.join(EXAMPLES, "drift.dat"))
+    spec = ("Y", [("X", 0)], False, [("CNST", 0)], 1, 120)
+    model = tvp.TVP(data, *spec)
+    p0 = tvp.start_values(data, *spec)
+
+    def f(p):
+        return model.objective(p)[0]
+
+    r = scipy.optimize.minimize(f, p0, method="BFGS", options={"gtol": 1e-10, "maxiter": 5000})
+    r = scipy.optimize.minimize(f, r.x, method="Nelder-Mead",
+                                options={"xatol": 1e-12, "fatol": 1e-13, "maxiter": 40000, "maxfev": 80000})
+    p = r.x.copy()
+    p[0] = abs(p[0])
+    F, s2, _, _ = model.objective(p)
+    se = standard_errors(f, p)
+    for name, value, error in zip(("X", "CNST"), p, se):
+        print("tvp_drift PARAM", name, num(value), num(error))
+    print("tvp_drift F", num(F))
+    print("tvp_drift S2", num(s2))
+    # Forecasts: the periods after the sample enter as missing observations, so their
+    # moments are the predicted ones; the standard error is sqrt(s2 F_t).
+    ahead = tvp.TVP(data, *spec, horizon=128)
+    _, s2, _, res = ahead.objective(p)
+    for k in range(120 - 1, 128 - 1):  # periods 121..128 (the first modelled period is 2)
+        t = k + 2
+        print("tvp_drift FORECAST", quarter(t), num(res.forecasts[0, k]),
+              num(math.sqrt(s2 * res.forecasts_error_cov[0, 0, k] / res.scale)))
+
+
+def local_level():
+    with open(os.path.join(EXAMPLES, "local-level", "nile.dat")) as f:
+        lines = f.read().splitlines()[1:]
+    y = np.array([float(v) for line in lines for v in line.split()])
+    n = len(y)
+    Z, zero, one = np.ones((1, 1, n)), np.zeros((1, n)), np.eye(1)
+
+    def model(q):
+        return Model(y[:, None], Z, zero, zero, one, np.array([[q]]), one, True)
+
+    def f(p):  # F = -llf less the 2 pi term of the n - 5 counted periods
+        return -model(float(p[0])).filter(np.zeros(0)).llf - 0.5 * (n - 5) * math.log(2.0 * math.pi)
+
+    r = scipy.optimize.minimize_scalar(lambda q: f([q]), bounds=(1e-4, 10.0), method="bounded",
+                                       options={"xatol": 1e-12})
+    q = r.x
+    se = standard_errors(f, [q])
+    print("local_level PARAM Q", num(q), num(se[0]))
+    print("local_level F", num(f([q])))
+    print("local_level S2", num(model(q).filter(np.zeros(0)).scale))
+
+
+tvp_drift()
+local_level()
