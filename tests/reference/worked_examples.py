@@ -64,9 +64,9 @@ def quarter(t):  # observation t = 1, 2, ... quarterly from 1980:1
 
 def tvp_drift():
     data = read_sequential(os.path.join(EXAMPLES, "drift.dat"))
-    spec = ("Y", [("X", 0)], False, [("CNST", 0)], 1, 120)
-    model = tvp.TVP(data, *spec)
-    p0 = tvp.start_values(data, *spec)
+    model_args = ("Y", [("X", 0)], False, [("CNST", 0)], 1, 120)
+    model = tvp.TVP(data, *model_args)
+    p0 = tvp.start_values(data, *model_args)
 
     def f(p):
         return model.objective(p)[0]
@@ -84,7 +84,7 @@ def tvp_drift():
     print("tvp_drift S2", num(s2))
     # Forecasts: the periods after the sample enter as missing observations, so their
     # moments are the predicted ones; the standard error is sqrt(s2 F_t).
-    ahead = tvp.TVP(data, *spec, horizon=128)
+    ahead = tvp.TVP(data, *model_args, horizon=128)
     _, s2, _, res = ahead.objective(p)
     for k in range(120 - 1, 128 - 1):  # periods 121..128 (the first modelled period is 2)
         t = k + 2
