@@ -12,10 +12,10 @@
 # 1980:1-2009:4 and forecasts the last eight quarters. BETA is the true path, for
 # comparison with the estimated one.
 #
-# Sequential layout: per series a header record (number I5, name A8, flag I3 = 0, first
-# and last date code I7), then the values five to a record, each rounded to six
-# decimals, so that every reader of the file sees the same numbers.
+# sequential_file.py beside this script writes the file.
 import numpy as np
+
+from sequential_file import write
 
 SEED = 19800101
 N = 128
@@ -30,17 +30,4 @@ def simulate():
     return {"Y": y, "X": x, "BETA": beta}
 
 
-def date_code(t):  # observation t = 1, 2, ... quarterly from 1980:1
-    k = t - 1
-    return (1980 + k // 4) * 100 + k % 4 + 1
-
-
-def write(name, series):
-    with open(name, "w", newline="\n") as f:
-        for k, (var, values) in enumerate(series.items(), start=1):
-            f.write("%5d%-8s%3d%7d%7d\n" % (k, var, 0, date_code(1), date_code(len(values))))
-            for i in range(0, len(values), 5):
-                f.write("".join("%14.6f" % v for v in values[i:i + 5]) + "\n")
-
-
-write("drift.dat", simulate())
+write("drift.dat", simulate(), 1980, 4)

@@ -10,10 +10,10 @@
 # after 34 months). RET is in percent a month; H, the true conditional variance, is
 # written too, for comparison with the estimated one. Monthly, 1900:1 to 2024:12.
 #
-# Sequential layout: per series a header record (number I5, name A8, flag I3 = 0, first
-# and last date code I7), then the values five to a record, each rounded to six
-# decimals, so that every reader of the file sees the same numbers.
+# sequential_file.py beside this script writes the file.
 import numpy as np
+
+from sequential_file import write
 
 SEED = 19000101
 N = 1500
@@ -35,17 +35,4 @@ def simulate():
     return {"RET": ret, "H": h}
 
 
-def date_code(t):  # observation t = 1, 2, ... monthly from 1900:1
-    k = t - 1
-    return (1900 + k // 12) * 100 + k % 12 + 1
-
-
-def write(name, series):
-    with open(name, "w", newline="\n") as f:
-        for k, (var, values) in enumerate(series.items(), start=1):
-            f.write("%5d%-8s%3d%7d%7d\n" % (k, var, 0, date_code(1), date_code(len(values))))
-            for i in range(0, len(values), 5):
-                f.write("".join("%14.6f" % v for v in values[i:i + 5]) + "\n")
-
-
-write("returns.dat", simulate())
+write("returns.dat", simulate(), 1900, 12)

@@ -17,17 +17,14 @@ const fs::path SOURCE = VELTA_SOURCE_DIR;
 
 TEST(DataSession, TheFirstSessionOfTheReadme) {
     // Run as the README says, from the top of a tree that holds docs/examples.
-    const fs::path dir = fresh_dir("e2e-first");
-    fs::create_directories(dir / "docs/examples");
-    fs::copy_file(SOURCE / "docs/examples/denmark.dat", dir / "docs/examples/denmark.dat");
-    auto r = run_velta(dir, slurp(SOURCE / "docs/examples/first-session.txt"));
+    auto r = run_example_script("e2e-first", "first-session.txt", {"denmark.dat"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_of(r.out, "reading variable"), 6);  // five series, then the end of the file
     EXPECT_EQ(count_of(r.out, "ooooooops"), 0);
     EXPECT_NE(r.out.find("=== window \"TABLE OF DATA\" ==="), std::string::npos);
     const std::string expected = slurp(SOURCE / "tests/reference/data_first_session.out");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(without_cr(slurp(dir / "first-session.out")), expected);
+    EXPECT_EQ(without_cr(slurp(r.dir / "first-session.out")), expected);
     EXPECT_EQ(r.results_file(), expected.substr(7));  // the bare title
 }
 

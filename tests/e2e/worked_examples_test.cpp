@@ -64,11 +64,7 @@ void expect_row(const std::vector<double>& row, const std::vector<double>& want,
 }
 
 TEST(WorkedExamples, TimeVaryingRegressionWithADriftingCoefficient) {
-    // From the top of a tree that holds docs/examples, as the script says.
-    const fs::path dir = fresh_dir("e2e-tvp-drift");
-    fs::create_directories(dir / "docs/examples");
-    fs::copy_file(EXAMPLES / "drift.dat", dir / "docs/examples/drift.dat");
-    auto r = run_velta(dir, slurp(EXAMPLES / "tvp-drift.txt"));
+    auto r = run_example_script("e2e-tvp-drift", "tvp-drift.txt", {"drift.dat"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
     // Every step of the script met the dialog it was written for, to the last graph.
@@ -78,7 +74,7 @@ TEST(WorkedExamples, TimeVaryingRegressionWithADriftingCoefficient) {
                                              "graph window \"                            TIME SERIES FOR BETA\""}),
               "");
 
-    const std::string out = without_cr(slurp(dir / "tvp-drift.out"));
+    const std::string out = without_cr(slurp(r.dir / "tvp-drift.out"));
     const std::size_t table = out.find("HYPER- PARAMETERS");
     ASSERT_NE(table, std::string::npos) << out;
     expect_row(printed(out, std::string(21, ' ') + "X        ", table), reference("tvp_drift PARAM X"), "X");

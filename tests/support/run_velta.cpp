@@ -63,6 +63,14 @@ RunResult run_velta(const fs::path& dir, const std::string& script) {
     return r;
 }
 
+RunResult run_example_script(const std::string& tag, const std::string& script, const std::vector<std::string>& data) {
+    const fs::path examples = fs::path(VELTA_SOURCE_DIR) / "docs/examples";
+    const fs::path dir = fresh_dir(tag);
+    fs::create_directories(dir / "docs/examples");
+    for (const std::string& name : data) fs::copy_file(examples / name, dir / "docs/examples" / name);
+    return run_velta(dir, slurp(examples / script));
+}
+
 std::string without_cr(std::string text) {
     std::erase(text, '\r');
     return text;
