@@ -1,9 +1,10 @@
-// With the GARCH option the variance states are deterministic given the past (their
-// rows of P(t|t) are zero), so the predicted covariance P* has zero rows for them. The
-// gain J = P(t|t) T' P*^-1 is then formed from the block of states whose row of P* is
-// not zero, and J's columns of the other states are 0: the exact gain, since those
-// states carry no smoothing information. Without the option a zero row of P* stops the
-// smoothing with its message.
+// A state that is known exactly given the past (a lag state of a companion form when
+// the observation has no noise, or a variance state of the GARCH option) has a zero row
+// of the predicted covariance P*, and P(t|t) T' has a zero column for it. The gain
+// J = P(t|t) T' P*^-1 is then formed from the block of states whose row of P* is not
+// zero, and J's columns of the other states are 0: the exact gain, since those states
+// carry no smoothing information. Only a singular block stops the smoothing with its
+// message.
 #include "statespace/smoother.hpp"
 
 #include <array>
@@ -39,14 +40,14 @@ void times(Session& s, const Square& A, const Square& B, Square& C, int M) {
     state_space_matrix::MPROD_LD(s, view(A), M, M, view(B), M, M, view(C), L, L, L);
 }
 
-// Pinv := the inverse of P*, over the states whose row of P* is not zero when `reduce`
-// (0 elsewhere). False on the defined singular failure.
-bool invert_predicted(Session& s, const Square& Pstar, Square& Pinv, int M, bool reduce) {
+// Pinv := the inverse of P* over the states whose row of P* is not zero, 0 elsewhere.
+// False on the defined singular failure of that block.
+bool invert_predicted(Session& s, const Square& Pstar, Square& Pinv, int M) {
     std::vector<int> keep;
     for (int i = 0; i < M; ++i) {
         bool zero = true;
         for (int j = 0; j < M && zero; ++j) zero = Pstar[at(i, j)] == 0.0;
-        if (!reduce || !zero) keep.push_back(i);
+        if (!zero) keep.push_back(i);
     }
     const int n = static_cast<int>(keep.size());
     Square A{}, Y{};
@@ -116,7 +117,7 @@ void KALMAN_SMOOTH(Session& s, Vec1<const double> P) {
             for (int j = 0; j < M; ++j)
                 for (int i = 0; i < M; ++i) Pstar[at(i, j)] += Q[at(i, j)];
             times_transposed(s, Pf, T, C, M);
-            if (!invert_predicted(s, Pstar, Pinv, M, garch)) {
+            if (!invert_predicted(s, Pstar, Pinv, M)) {
                 s.PROMPT_LINES(1) = "WARNING... SINGULAR P MATRIX WHILE SMOOTHING ";
                 s.PROMPT_LINES(2) = "TERMINATING SMOOTHING ";
                 SHOW_MESSAGE(s, "OOOOOOPS", 2);

@@ -167,6 +167,10 @@ def main():
     # Fifteen states (level, slope, 13 seasonals of period 14) with correlated level and
     # slope noise, correlated measurement errors and a D x term, at the start values.
     fixture_model("seasonal15", "seasonal15", ["S1", "S2"], lambda n, start: list(start))
+    # An AR(2) in companion form observed without noise (W(1,1) = 0), at phi = (0.6, 0.25),
+    # beside a local level observed with noise: the lag state is known exactly, so the
+    # predicted covariance has a zero row between two states that are smoothed.
+    fixture_model("ar2", "ar2", ["Y", "L"], lambda n, start: [0.6, 0.25])
     nile()
 
 

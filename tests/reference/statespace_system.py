@@ -41,7 +41,10 @@ def tokens(line):
 
 
 def read_numbers(lines, pos, count):
-    """count numbers starting at line pos, spanning lines; returns (values, next line)."""
+    """count numbers starting at line pos, spanning lines; returns (values, next line).
+    A row of no values (NX = 0) is one line."""
+    if count == 0:
+        return [], pos + 1
     values = []
     while len(values) < count:
         values += [float(t) for t in tokens(lines[pos])]

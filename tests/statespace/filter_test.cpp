@@ -2,9 +2,10 @@
 // checked against statsmodels' state-space filter and smoother
 // (tests/reference/statespace_statsmodels.py): a bivariate set-up with a time-varying Z
 // element and D x and R x terms, 10- and 15-state trend and seasonal models of two series,
-// and the Nile local level model.
+// an AR(2) in companion form observed without noise, and the Nile local level model.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -107,6 +108,9 @@ void load_seasonal(KalFixture& f) { load_fixture(f, "seasonal", {"S1", "S2"}, 40
 // Fifteen states (level, slope, 13 seasonals of period 14; correlated level and slope
 // noise, correlated measurement errors, a D x term) and two series at 1..40.
 void load_seasonal15(KalFixture& f) { load_fixture(f, "seasonal15", {"S1", "S2"}, 40); }
+// An AR(2) in companion form observed without noise beside a noisy local level: Y L at
+// 1..40. The lag state is known exactly, so the predicted covariance has a zero row.
+void load_ar2(KalFixture& f) { load_fixture(f, "ar2", {"Y", "L"}, 40); }
 
 // The Nile flow 1871-1970 as variable NILE (times `scale`), with the local level set-up.
 void load_nile(KalFixture& f, double scale = 1.0) {
@@ -168,6 +172,7 @@ std::vector<Case> fixed_cases() {
         {"system", load_system, system_vector()},
         {"seasonal", load_seasonal, {0.1, 0.01, 0.1}},
         {"seasonal15", load_seasonal15, {0.3, 0.1, 0.05, 1.5}},
+        {"ar2", load_ar2, {0.6, 0.25}},
         {"nile_q05", [](KalFixture& f) { load_nile(f); }, {0.5}},
     };
 }
@@ -338,6 +343,18 @@ KalEstimateCounts estimate(KalFixture& f) {
                            f.st().KAL_HCOV.view());
 }
 
+// A set-up with nothing maximized: "SET.KAL" and the rows of Z, D, T, R, Q and W as
+// given, each file closed by its empty headers, and "X.KAL" whole (default: no values).
+void put_fixed_setup(KalFixture& f, const std::string& set, const std::array<std::string, 6>& rows,
+                     const std::string& x = "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n") {
+    const char* files[] = {"Z.KAL", "D.KAL", "T.KAL", "R.KAL", "Q.KAL", "W.KAL"};
+    f.put("SET.KAL", set);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        f.put(files[i], rows[i] + (i == 0 ? "   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n"
+                                          : "   0   PARAMETERS TO BE MAXIMIZED\n"));
+    f.put("X.KAL", x);
+}
+
 TEST(KalmanEstimate, WithoutFreeParametersTheModelIsEvaluatedAndReported) {
     const double q = reference().at("opt").scalar.at("q");
     KalFixture f(testing::VISIT_END);
@@ -443,6 +460,22 @@ TEST(KalmanSmoother, APassThatEndedEarlyIsNotSmoothed) {
     EXPECT_EQ(f.s.DATA_X(col, 100), MISSING_VALUE);
 }
 
+// Zero rows of P* are left out of its inversion; a block that is singular itself still
+// stops the smoothing. With T = 0 and a Q that is not symmetric, P* = Q = (0 1; 0 0): row
+// 2 is left out, and the block of state 1 is the zero matrix.
+TEST(KalmanSmoother, ASingularBlockOfThePredictedCovarianceStopsIt) {
+    KalFixture f(testing::VISIT_END);
+    load_nile(f, 0.001);
+    put_fixed_setup(f, " 187101, 197001\n 1 2 0\nNILE\n 0\n",
+                    {" 1 0\n", " \n", " 0 0\n 0 0\n", " \n \n", " 0 1\n 0 0\n", " 1.0\n"});
+    prepare(f);
+    const KalEstimateCounts c = estimate(f);
+    EXPECT_LT(c.final_F, KAL_PENALTY);
+    EXPECT_EQ(f.shown("OOOOOOPS"), 1);
+    EXPECT_NE(f.out.str().find("WARNING... SINGULAR P MATRIX WHILE SMOOTHING"), std::string::npos) << f.out.str();
+    EXPECT_EQ(f.shown("DO YOU WANT TO STORE THE SMOOTHED RESIDUALS"), 0);
+}
+
 TEST(KalmanFinalPass, NineStatesTakeAContinuationRecord) {
     KalFixture f(testing::VISIT_END);
     load_nile(f, 0.01);
@@ -457,14 +490,7 @@ TEST(KalmanFinalPass, NineStatesTakeAContinuationRecord) {
         q += "\n";
     }
     f.calendar(1, 1901, 1);
-    f.put("SET.KAL", " 190101, 200001\n 1 9 0\nNILE\n 0\n");
-    f.put("Z.KAL", z + "\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
-    f.put("D.KAL", " \n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("T.KAL", t + "   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("R.KAL", std::string(9, '\n') + "   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("Q.KAL", q + "   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("X.KAL", "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
+    put_fixed_setup(f, " 190101, 200001\n 1 9 0\nNILE\n 0\n", {z + "\n", " \n", t, std::string(9, '\n'), q, " 1.0\n"});
     prepare(f);
     ASSERT_EQ(f.s.KAL_M(), 9);
     estimate(f);
@@ -483,15 +509,10 @@ TEST(KalmanFinalPass, NineStatesTakeAContinuationRecord) {
 TEST(KalmanGarch, TheOptionRunsThroughTheSmootherWithItsDeterministicState) {
     KalFixture f("1\nH\nLEVEL\n\n1\nSH\nSL\n\n");
     load_nile(f, 0.01);
-    f.put("SET.KAL", " 187101, 197001\n 1 2 2\nNILE\n 1\nSQERR\n");
-    f.put("Z.KAL", " 0 1\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n");
-    f.put("D.KAL", " 0 0\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("T.KAL", " 0.5 0\n 0 1\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("R.KAL", " 0.3 0.2\n 0 0\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("Q.KAL", " 0 0\n 0 0.1\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("W.KAL", " 1.0\n   0   PARAMETERS TO BE MAXIMIZED\n");
-    f.put("X.KAL", " 1\n 0\n   0   PARAMETERS TO BE MAXIMIZED\n   2    ELEMENTS TO BE SET AS VARIABLES\n"
-                   "   1   1CNST\n   2   1SQERR\n");
+    put_fixed_setup(f, " 187101, 197001\n 1 2 2\nNILE\n 1\nSQERR\n",
+                    {" 0 1\n", " 0 0\n", " 0.5 0\n 0 1\n", " 0.3 0.2\n 0 0\n", " 0 0\n 0 0.1\n", " 1.0\n"},
+                    " 1\n 0\n   0   PARAMETERS TO BE MAXIMIZED\n   2    ELEMENTS TO BE SET AS VARIABLES\n"
+                    "   1   1CNST\n   2   1SQERR\n");
     prepare(f);
     ASSERT_EQ(f.st().KAL_GARCH, 1);
     const KalEstimateCounts c = estimate(f);
