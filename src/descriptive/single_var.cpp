@@ -1,6 +1,7 @@
 // Single-variable analysis. Values are used as they stand: a missing value enters the
 // sums as the number 9.0E30. Statistics that are 0 / 0 (a series that does not vary,
-// lag 16 of 16 observations) print as NaN in their fields.
+// lag 16 of 16 observations) print as NaN in their fields, except the autocorrelations of
+// a series that does not vary: a line says that it is zero or constant.
 #include "descriptive/single_var.hpp"
 
 #include <cmath>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view TITLE = "Variable Analysis";
 constexpr int MIN_FULL_REPORT = 16;  // observations for more than the summary block
-constexpr int LAGS_PER_BLOCK = 8;
 
 // The title the analysis' windows take: the first 17 characters of WINDOW_TITLE.
 std::string window_title(const Session& s) { return s.WINDOW_TITLE.str().substr(0, 17); }
@@ -39,30 +39,15 @@ void write_summary(Session& s, int column, const SeriesSummary& sum) {
     report(s, "");
 }
 
+// The blocks as this report lays them out: a record of one blank before each, LAG (I6),
+// COEFF (F7.3), BOX P. and LJUNG B. (F7.2), an empty record after.
+constexpr mlkit::AcfBlockLayout ACF_LAYOUT{0, " LAG  ", 6, 7, 3, 7, " ", true};
+
 void write_autocorrelations(Session& s, const Autocorrelations& a) {
     report(s, " ");
     report(s, "AUTOCORRELATION FUNCTION , BOX PIERCE ,AND LJUNG BOX STATISTIC ");
     report(s, " " + std::string(62, '_'));
-    for (int first = 0; first < ACF_LAGS; first += LAGS_PER_BLOCK) {
-        Rec lag, coeff, bp, lb;
-        lag.text(" LAG  ");
-        coeff.text(" COEFF   ");
-        bp.text(" BOX P.  ");
-        lb.text(" LJUNG B.");
-        for (int k = first; k < first + LAGS_PER_BLOCK; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            lag.I(6, k + 1).X(1);
-            coeff.F(7, 3, a.r[i]);
-            bp.F(7, 2, a.box_pierce[i]);
-            lb.F(7, 2, a.ljung_box[i]);
-        }
-        report(s, " ");
-        report(s, lag.str());
-        report(s, coeff.str());
-        report(s, bp.str());
-        report(s, lb.str());
-        report(s, "");
-    }
+    mlkit::write_autocorrelation_blocks(s, a, ACF_LAYOUT);
 }
 
 void unit_root_tests(Session& s, int n) {

@@ -20,7 +20,8 @@ void RESID_MOMENTS(const Profile& prof, Vec1<const double> X, int FIRST, int LAS
                    double& SKEW, double& CURT, double& BJ);
 
 // The autocorrelation table of X(FIRST..LAST) as report lines: the heading, then (from 16
-// observations on) lags 1-8 and 9-16. With exactly 16 observations lag 16 prints NaN.
+// observations on) lags 1-8 and 9-16. With exactly 16 observations lag 16 prints NaN. A
+// series that does not vary gets a line saying that it is zero or constant for the rows.
 void ACF_BOX_LJUNG(Session& s, int FIRST, int LAST, Vec1<const double> X);
 
 enum class SummaryUse { GarchFinal, GarchSmoother, TvpFinal, TvpSmoother, StateSpaceFinal, StateSpaceSmoother };

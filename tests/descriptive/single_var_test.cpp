@@ -3,6 +3,7 @@
 // (tests/reference/descriptive_stats.txt) in the layout of the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/edit.hpp"
@@ -176,13 +177,16 @@ TEST(SingleVarReport, LagSixteenOfSixteenObservationsAndAConstantSeriesPrintNaN)
     EXPECT_TRUE(got[i + 2].ends_with("    NaN")) << got[i + 2];
     EXPECT_EQ(got[i].find("NaN"), got[i].size() - 3);  // lags 9 to 15 have values
 
-    // A series that does not vary: every autocorrelation and moment is 0 / 0.
+    // A series that does not vary: every moment is 0 / 0; its autocorrelations are not
+    // formed, a line says why.
     f.add_series("FLAT", std::vector<double>(20, 3.0));
     f.run("FLAT\n195901\n196304\n\n");
     got = f.results();
-    std::string nan8;
-    for (int k = 0; k < 8; ++k) nan8 += "    NaN";
-    EXPECT_EQ(got[index_of(got, " COEFF   ")], " COEFF   " + nan8);
+    const std::size_t acf = index_of(got, "AUTOCORRELATION FUNCTION");
+    EXPECT_EQ(got[acf + 2], " ");
+    EXPECT_EQ(got[acf + 3], " THE SERIES IS CONSTANT: ITS AUTOCORRELATIONS ARE NOT DEFINED");
+    EXPECT_EQ(got[acf + 4], "");
+    EXPECT_EQ(std::count(got.begin(), got.end(), " COEFF   "), 0);
     EXPECT_EQ(got[index_of(got, " SKEWNESS")], " SKEWNESS (CENTERED ON 0 )  =          NaN");
     EXPECT_EQ(got[index_of(got, " STANDARD ERROR")], " STANDARD ERROR           =  0.00000    ");
 }

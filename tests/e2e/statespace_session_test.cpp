@@ -1,6 +1,7 @@
 // Scripted sessions of the state-space menu through the velta binary: a local-level
 // model created by the set-up dialogs and carried through the visit; the Nile model from
-// hand-written set-up files estimated, its states saved and its errors stored.
+// hand-written set-up files estimated, its states saved and its errors stored; models
+// observed without noise smoothed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,6 +159,55 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
         EXPECT_PRED2(near, row[3], nile_reference("as", t)) << t;
         // the smoothed error is the flow less its smoothed level
         EXPECT_PRED2(near, row[4], row[0] - nile_reference("as", t)) << t;
+    }
+}
+
+// Models of the Nile flow observed without noise (W = 0), every parameter fixed. With
+// Q = 1024 and the AR coefficients 0.5 and 0.25 every value the filter forms is exact, so
+// the smoothed errors are exactly zero. In the AR(2) in companion form the lag state is
+// known exactly: its row of the predicted covariance is zero, and the smoother goes on
+// with the gain of the other states.
+TEST(StateSpaceSession, ModelsObservedWithoutNoiseAreSmoothedAndTheirZeroErrorsSaidSo) {
+    const struct {
+        const char* model;
+        const char* m;  // states
+        const char* Z;
+        const char* T;
+        const char* R;
+        const char* Q;
+    } cases[] = {
+        {"local level", "1", " 1", " 1\n", " \n", " 1024\n"},
+        {"AR(2) in companion form", "2", " 1 0", " 0.5 0.25\n 1 0\n", " \n \n", " 1024 0\n 0 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const fs::path dir = fresh_dir("e2e-kal");
+        const fs::path work = dir / "cache" / "velta";
+        fs::create_directories(work);
+        std::ofstream(work / "SET.KAL") << " 1, 100\n 1 " << c.m << " 0\nNILE\n 0\n";
+        std::ofstream(work / "Z.KAL") << c.Z << "\n   0  PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n";
+        std::ofstream(work / "D.KAL") << " \n   0   PARAMETERS TO BE MAXIMIZED\n";
+        std::ofstream(work / "T.KAL") << c.T << "   0   PARAMETERS TO BE MAXIMIZED\n";
+        std::ofstream(work / "R.KAL") << c.R << "   0   PARAMETERS TO BE MAXIMIZED\n";
+        std::ofstream(work / "Q.KAL") << c.Q << "   0   PARAMETERS TO BE MAXIMIZED\n";
+        std::ofstream(work / "W.KAL") << " 0\n   0   PARAMETERS TO BE MAXIMIZED\n";
+        std::ofstream(work / "X.KAL") << "   0   PARAMETERS TO BE MAXIMIZED\n   0    ELEMENTS TO BE SET AS VARIABLES\n";
+        auto r = run_velta(dir, start_with_nile() + "40\n1\n2\n\n2\n\nquit\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_EQ(r.out.find("SINGULAR P MATRIX WHILE SMOOTHING"), std::string::npos) << r.out;
+        EXPECT_EQ(count_of(r.out, "=== window \"SMOOTHING RESULTS\" ==="), 1);
+        const std::string out = r.output_file();
+        const std::size_t smoothed = out.find("RESIDUAL ANALYSIS FOR SMOOTHED RESIDUAL    1");
+        ASSERT_NE(smoothed, std::string::npos) << out;
+        EXPECT_EQ(first_missing_in_order(out.substr(smoothed),
+                                         {"     MEAN OF THE RESIDUALS            =       0.0000000",
+                                          "     STANDARD DEVIATION               =       0.0000000",
+                                          "      AUTOCORRELATION FUNCTION , BOX PIERCE ,AND LJUNG BOX STATISTIC \n",
+                                          "\n\n      THE SERIES IS ZERO: ITS AUTOCORRELATIONS ARE NOT DEFINED\n"}),
+                  "")
+            << out.substr(smoothed);
+        EXPECT_EQ(out.find("NaN"), std::string::npos);
+        EXPECT_EQ(out.find(" COEFF ", smoothed), std::string::npos);
     }
 }
 

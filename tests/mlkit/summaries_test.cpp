@@ -75,6 +75,34 @@ TEST_F(Summaries, AutocorrelationsNeedSixteenObservations) {
     }
 }
 
+// A series without variation about the mean taken has no autocorrelations (each would be
+// 0 / 0): one line says so in place of the rows. The regression report takes its
+// residuals about 0, so there a constant series that is not zero keeps its rows.
+TEST_F(Summaries, ASeriesThatDoesNotVaryGetsALineInPlaceOfItsAutocorrelationRows) {
+    const std::string heading = "\r\n      AUTOCORRELATION FUNCTION , BOX PIERCE ,AND LJUNG BOX STATISTIC \r\n      " +
+                                std::string(62, '_') + "\r\n";
+    const struct {
+        double value;
+        const char* says;
+    } cases[] = {{0.0, "ZERO"}, {-2.5, "CONSTANT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Array1<double> X(40, c.value);
+        const std::string line =
+            std::string("\r\n      THE SERIES IS ") + c.says + ": ITS AUTOCORRELATIONS ARE NOT DEFINED\r\n";
+        std::string before = results_file();
+        ACF_BOX_LJUNG(s, 3, 30, X.view());
+        EXPECT_EQ(results_file().substr(before.size()), heading + line);
+
+        before = results_file();
+        const double about_zero = central_sums(X.view(), 1, 40, 0.0).s2;
+        write_autocorrelation_blocks(s, autocorrelations(X.view(), 1, 40, 0.0, 40.0, about_zero, 12));
+        const std::string rows = results_file().substr(before.size());
+        if (c.value == 0.0) EXPECT_EQ(rows, line);
+        else EXPECT_EQ(count(rows, " LAG "), 2) << rows;
+    }
+}
+
 }  // namespace
 }  // namespace velta::testing
 
