@@ -10,14 +10,18 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
 # Only the fuzz targets need these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
+# Only the test of the Qt windows under a real window manager needs these: a private X
+# display, openbox, and xprop and xwininfo to ask it. Without them that test is skipped.
+WM_TEST_PACKAGES = xvfb openbox x11-utils
 
-.PHONY: deps fuzz-deps build run test test-asan bench fuzz clean
+.PHONY: deps fuzz-deps wm-test-deps build run test test-asan bench fuzz clean
 
-# Installs the Debian packages of $(1) that are missing (as root), or names them.
+# Installs the Debian packages of $(1) that are missing (as root), or names them and
+# fails; with a note $(3) it names them, adds the note and goes on.
 install_missing = @missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	  else echo "missing Debian packages:$$missing (run 'make $(2)' as root)"; exit 1; fi; \
+	  else echo "missing Debian packages:$$missing (run 'make $(2)' as root)$(if $(3),: $(3))"; $(if $(3),true,exit 1); fi; \
 	fi
 
 deps:
@@ -25,6 +29,9 @@ deps:
 
 fuzz-deps: deps
 	$(call install_missing,$(FUZZ_PACKAGES),fuzz-deps)
+
+wm-test-deps:
+	$(call install_missing,$(WM_TEST_PACKAGES),wm-test-deps,the window-manager test is skipped)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja
@@ -36,10 +43,10 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target program
 	./$(BUILD)/velta $(ARGS)
 
-test: build
+test: build wm-test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps
+test-asan: deps wm-test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTA_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -80,6 +80,10 @@ void SET_DIALOG_ITEM(DialogItem& item, int kind, std::string label, std::string 
 // done with it ("close results window"); a backend without windows may end it at once.
 enum class DialogPurpose { question, close_prompt };
 
+// What a window is for. A progress window holds a few lines of text and a turning bar;
+// a backend with real windows sizes it to that text instead of the size asked for.
+enum class WindowPurpose { drawing, progress };
+
 // ---- drawing --------------------------------------------------------------------
 
 enum TextFormat { TEXT_LEFT = 0, TEXT_CENTRED = 1 };
@@ -127,7 +131,8 @@ public:
     // Windows. Portions of the screen; a negative x or y lets the system choose.
     virtual WindowId create_main_window(const std::string& title, std::vector<MenuItem>* menu,
                                         std::vector<StatusItem>* status, double width, double height) = 0;
-    virtual WindowId create_window(const std::string& title, double x, double y, double width, double height) = 0;
+    virtual WindowId create_window(const std::string& title, double x, double y, double width, double height,
+                                   WindowPurpose purpose = WindowPurpose::drawing) = 0;
     // A window showing a text file as scrolling text (results, help).
     virtual WindowId open_text_window(const std::string& title, const std::string& path,
                                       double x, double y, double width, double height) = 0;

@@ -151,7 +151,7 @@ void SHOW_PROGRESS(Session& s, std::string_view TITLE, int N, int STATE) {
     FixedText<60>& bar = s.PROMPT_LINES(NPROMPT);
     if (STATE == 0) {
         destroy(s, h.progress);
-        h.progress = s.kit.create_window(trim_right(TITLE), -1.0, -1.0, 0.9, 0.8);
+        h.progress = s.kit.create_window(trim_right(TITLE), -1.0, -1.0, 0.9, 0.8, WindowPurpose::progress);
         s.kit.START_AUTOPAINT(h.progress);
         write_prompt_lines(s, h.progress, N, true);
         bar = "";

@@ -20,6 +20,12 @@ void Driver::then(std::string what, Find find, Act act) {
 }
 
 void Driver::poll() {
+    // A step that waits inside (for a window manager, say) lets the timer fire again:
+    // no other step may start meanwhile, but one that never ends is failed all the same.
+    if (acting_) {
+        if (waiting_.elapsed() > timeout_ms_) fail("a step did not end");
+        return;
+    }
     if (steps_.empty()) {
         // A window left waiting after the last step (a step that failed half-way)
         // would hang the test: it is closed too, after the same time.
@@ -31,7 +37,10 @@ void Driver::poll() {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         waiting_.restart();
+        acting_ = true;
         step.act(w);
+        acting_ = false;
+        waiting_.restart();
         return;
     }
     if (waiting_.elapsed() > timeout_ms_) fail("no window for step \"" + steps_.front().what + "\"");

@@ -60,6 +60,7 @@ private:
     QTimer timer_;
     QElapsedTimer waiting_;
     int timeout_ms_;
+    bool acting_ = false;
     std::string failure_;
 };
 

@@ -1,7 +1,8 @@
 // The main window and the message loop: menus with greyed items and status texts,
 // the status bar fields, commands reaching the handler (never a greyed one), the wait
 // cursor while a command runs, closing the main window, the banner and picture box,
-// and text windows that stay usable while a close prompt waits.
+// a progress window sized to its text, and text windows that stay usable while a close
+// prompt waits.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 
 #include "driver.hpp"
 #include "platform/qt/dialog_form.hpp"
+#include "platform/qt/drawing_view.hpp"
 #include "platform/qt/main_window.hpp"
 #include "platform/qt/qt_kit.hpp"
 #include "widgets.hpp"
@@ -242,6 +244,47 @@ TEST(QtMainWindow, NewWindowsLeaveTheMenuBarInView) {
     EXPECT_GE(k.kit.widget(windows[2])->width(), 720);
     EXPECT_GE(k.kit.widget(windows[2])->height(), 570);
     std::filesystem::remove(file);
+}
+
+// A progress window holds a line and a turning bar: it opens at the size they need,
+// texts at their full size, in the middle of the screen below the menus. (Sized as
+// asked, 0.9 by 0.8 of the screen, it covered the menus.)
+TEST(QtMainWindow, AProgressWindowIsSizedToItsText) {
+    Kit k;
+    Program p(k.kit);
+    const QMenuBar* bar = p.window->menuBar();
+    const int below_menus = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    const WindowId w = k.kit.create_window("GARCH-M", -1.0, -1.0, 0.9, 0.8, WindowPurpose::progress);
+    k.kit.WRITE_TEXT(w, "MAXIMISING THE LIKELIHOOD", 0.02, 0.02, 0, TEXT_LEFT);
+    k.kit.WRITE_TEXT(w, "", 0.02, 0.9, 0, TEXT_LEFT);
+    k.kit.WRITE_TEXT(w, "                   |", 0.02, 0.9, 0, TEXT_LEFT);
+    auto* view = dynamic_cast<qt::DrawingView*>(k.kit.widget(w));
+    ASSERT_NE(view, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(view->size(), view->text_size());
+    EXPECT_LE(view->height(), screen.height() / 3);
+    EXPECT_LE(view->width(), screen.width() * 2 / 3);
+    EXPECT_GE(view->frameGeometry().top(), below_menus);
+    EXPECT_TRUE(screen.contains(view->frameGeometry()));
+
+    // The line, whole and at its full size, and below it, apart, the bar: two bands of ink.
+    const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<std::pair<int, int>> bands;
+    int right = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (!near(img.pixel(x, y), Qt::black, 110)) continue;
+            right = std::max(right, x);
+            if (!bands.empty() && bands.back().second >= y - 1) bands.back().second = y;
+            else bands.emplace_back(y, y);
+            break;
+        }
+    ASSERT_EQ(bands.size(), 2u) << "the line and the bar";
+    EXPECT_GT(bands[0].second - bands[0].first, 8) << "a text of full size";
+    EXPECT_GT(bands[1].first - bands[0].second, 8) << "the bar stands apart, below the line";
+    EXPECT_LT(bands[1].second, img.height() - 2);
+    EXPECT_LT(right, img.width() - 2) << "the line ends inside the window";
+    k.kit.DESTROY_WINDOW(w);
 }
 
 TEST(QtMainWindow, TextWindowStaysUsableWhileItsClosePromptWaits) {

@@ -2,8 +2,9 @@
 // widgets (the output-file chooser, the calendar dialog), the main window with its
 // menus, reading the sample data, a table in the results window, a series graph, and
 // closing the main window, after which MAIN_PROGRAM returns. Every window is answered
-// by typing and clicking, as a user would. With VELTA_SCREENSHOT_DIR set the tests
-// save the pictures shown in the README there.
+// by typing and clicking, as a user would. The same session runs once more under a
+// real window manager (QtUnderWindowManager, from under_window_manager.sh). With
+// VELTA_SCREENSHOT_DIR set the tests save the pictures shown in the README there.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include "platform/qt/qt_kit.hpp"
 #include "platform/qt/screenshot.hpp"
 #include "widgets.hpp"
+#include "x_screen.hpp"
 
 namespace velta {
 namespace {
@@ -191,8 +193,9 @@ Driver::Find window_titled(const QString& title) {
     };
 }
 
-void answer_output_file(Driver& d, const QString& name) {
-    d.then<QFileDialog>("open the output file", [name](QFileDialog* f) {
+void answer_output_file(Driver& d, const QString& name, std::function<void(QFileDialog*)> before = {}) {
+    d.then<QFileDialog>("open the output file", [name, before](QFileDialog* f) {
+        if (before) before(f);
         type_into(f->findChild<QLineEdit*>("fileNameEdit"), name);
         click(button(f, "Open"));
     });
@@ -247,11 +250,20 @@ void answer_dates(Driver& d, const QString& first, const QString& last) {
     });
 }
 
+// What a run checks at the windows of the manual's first session, each before the
+// window is answered; any may be left empty. With `vars`, the tables menu's "vars"
+// button is pressed first, and the menu checked when it comes back.
+struct SessionChecks {
+    std::function<void(QFileDialog*)> output_file;
+    std::function<void(DialogForm*)> calendar, reading, tables_menu, names, chosen, results, graph;
+    bool vars = false;
+};
+
 // Start-up answered, then "Data/Read data" on the sample data as a sequential file (line 3),
 // chosen in the file chooser; the message that closes the reading is the caller's.
-void read_sample_data(Driver& d) {
-    answer_output_file(d, "session.out");
-    answer_calendar(d, "197401");
+void read_sample_data(Driver& d, const SessionChecks& c = {}) {
+    answer_output_file(d, "session.out", c.output_file);
+    answer_calendar(d, "197401", c.calendar);
     choose(d, "Data/Read data");
     choose_line(d, "READ DATA", 2);
     d.then<QFileDialog>("sequential data entry", [](QFileDialog* f) {
@@ -384,38 +396,35 @@ TEST(QtProgram, ListDialogsAreLeftByEscapeOrTheirCloseButton) {
         }
 }
 
-// The manual's first session through the windows, then a graph of two of its series.
-TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
-    InFreshDirectory here;
-    ASSERT_TRUE(fs::is_regular_file(sample_data())) << sample_data();
-    fs::copy_file(sample_data(), here.dir() / "denmark.dat");
-    Program p;
-
-    Driver d(10000);
-    read_sample_data(d);
-    d.then<DialogForm>("close message window", [](DialogForm* f) {
-        auto* progress = dynamic_cast<qt::DrawingView*>(window_titled<qt::DrawingView>("sequential data entry")());
-        ASSERT_NE(progress, nullptr) << "the reading shows its progress";
-        ASSERT_FALSE(progress->ops().empty());
-        EXPECT_EQ(QString::fromStdString(progress->ops().back().str).simplified(), "reading variable 6");
+// The manual's first session through the windows, then a graph of two of its series:
+// start-up, the sample data read, a table of the five series (Data/Print, line 2 of its
+// menu, named in the list dialog), a graph of LRM and LRY over the whole sample, and
+// the main window closed; `c` checks the windows on the way.
+void first_session(Driver& d, const SessionChecks& c) {
+    auto check = [](const std::function<void(DialogForm*)>& hook, DialogForm* f) {
+        if (hook) hook(f);
+    };
+    read_sample_data(d, c);
+    d.then<DialogForm>("close message window", [c, check](DialogForm* f) {
+        check(c.reading, f);
         click(button(f, "OK"));
     });
 
-    // Data/Print: a table of the five series (line 2), named in the list dialog.
     choose(d, "Data/Print");
-    choose_line(d, "TABLES MENU", 1);
-    d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
-        EXPECT_TRUE(button<QRadioButton>(f, "ADD")->isChecked());
-        const auto lists = lists_of(f);
-        ASSERT_EQ(lists.size(), 2);
-        EXPECT_EQ(lists[0]->count(), 0) << "nothing chosen yet";
-        EXPECT_EQ(lists[1]->count(), 5) << "the variables read";
+    if (c.vars) d.then<DialogForm>("TABLES MENU", [](DialogForm* f) { click(button(f, "vars")); });
+    d.then<DialogForm>("TABLES MENU", [c, check](DialogForm* f) {
+        check(c.tables_menu, f);
+        ASSERT_EQ(lists_of(f).size(), 1);
+        click_line(lists_of(f).value(0), 1);
+        click(button(f, "OK"));
+    });
+    d.then<DialogForm>("DISPLAY DATA", [c, check](DialogForm* f) {
+        check(c.names, f);
         type_into(edits_of(f).value(0), "LRM LRY LPY IBO IDE");
         click(button(f, "OK"));
     });
-    d.then<DialogForm>("DISPLAY DATA", [](DialogForm* f) {
-        EXPECT_EQ(lists_of(f).value(0)->count(), 5) << "the five chosen";
-        screenshot(f, "list-dialog.png");
+    d.then<DialogForm>("DISPLAY DATA", [c, check](DialogForm* f) {
+        check(c.chosen, f);
         click(button<QRadioButton>(f, "END"));
         click(button(f, "OK"));
     });
@@ -424,15 +433,8 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
         type_into(edits_of(f).value(0), "DANISH MONEY DEMAND DATA, QUARTERLY");
         click(button(f, "OK"));
     });
-    d.then<DialogForm>("close results window", [](DialogForm* f) {
-        auto* table = find_window<QPlainTextEdit>("TABLE OF DATA");
-        ASSERT_NE(table, nullptr);
-        EXPECT_GE(table->frameGeometry().top(), menu_bar_bottom()) << "the menus stay in view";
-        const QString text = table->toPlainText();
-        EXPECT_TRUE(text.startsWith("DANISH MONEY DEMAND DATA, QUARTERLY")) << text.left(80).toStdString();
-        EXPECT_TRUE(text.contains(" 197401 * 11.6326     5.90366    -.618736    0.154736    0.940000E-01"));
-        EXPECT_TRUE(text.contains(" 198703 * 12.0153     6.05083    0.468335    0.118967    0.751629E-01"));
-        screenshot(table, "results-window.png");
+    d.then<DialogForm>("close results window", [c, check](DialogForm* f) {
+        check(c.results, f);
         click(button(f, "OK"));
     });
     d.then("results window closed", [] {
@@ -446,7 +448,46 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
         click(button(f, "OK"));
     });
     answer_dates(d, "197401", "198703");
-    d.then<DialogForm>("continue or print graph", [](DialogForm* f) {
+    d.then<DialogForm>("continue or print graph", [c, check](DialogForm* f) {
+        check(c.graph, f);
+        click(button(f, "OK"));
+    });
+    d.then<DialogForm>("GRAPH VARIABLE", [](DialogForm* f) { click(button(f, "OK")); });
+    close_main_window(d);
+}
+
+TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
+    InFreshDirectory here;
+    ASSERT_TRUE(fs::is_regular_file(sample_data())) << sample_data();
+    fs::copy_file(sample_data(), here.dir() / "denmark.dat");
+    Program p;
+
+    Driver d(10000);
+    SessionChecks c;
+    c.reading = [](DialogForm*) {
+        auto* progress = dynamic_cast<qt::DrawingView*>(window_titled<qt::DrawingView>("sequential data entry")());
+        ASSERT_NE(progress, nullptr) << "the reading shows its progress";
+        ASSERT_FALSE(progress->ops().empty());
+        EXPECT_EQ(QString::fromStdString(progress->ops().back().str).simplified(), "reading variable 6");
+    };
+    c.names = [](DialogForm* f) {
+        EXPECT_TRUE(button<QRadioButton>(f, "ADD")->isChecked());
+        const auto lists = lists_of(f);
+        ASSERT_EQ(lists.size(), 2);
+        EXPECT_EQ(lists[0]->count(), 0) << "nothing chosen yet";
+        EXPECT_EQ(lists[1]->count(), 5) << "the variables read";
+    };
+    c.chosen = [](DialogForm* f) { EXPECT_EQ(lists_of(f).value(0)->count(), 5) << "the five chosen"; };
+    c.results = [](DialogForm*) {
+        auto* table = find_window<QPlainTextEdit>("TABLE OF DATA");
+        ASSERT_NE(table, nullptr);
+        EXPECT_GE(table->frameGeometry().top(), menu_bar_bottom()) << "the menus stay in view";
+        const QString text = table->toPlainText();
+        EXPECT_TRUE(text.startsWith("DANISH MONEY DEMAND DATA, QUARTERLY")) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains(" 197401 * 11.6326     5.90366    -.618736    0.154736    0.940000E-01"));
+        EXPECT_TRUE(text.contains(" 198703 * 12.0153     6.05083    0.468335    0.118967    0.751629E-01"));
+    };
+    c.graph = [](DialogForm*) {
         QWidget* graph = window_titled<qt::DrawingView>("TIME SERIES FOR LRM")();
         ASSERT_NE(graph, nullptr);
         // Opened at a readable size, clear of the menus.
@@ -469,7 +510,6 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
         EXPECT_TRUE(texts.filter("197401").size() == 1 && texts.filter("198703").size() == 1)
             << texts.join('|').toStdString();
         expect_graph_labels_in_place(img);
-        screenshot(graph, "graph-window.png");
         // Dragged wider and lower, and narrower and higher: the labels follow the ticks.
         for (QSize size : {QSize(1200, 500), QSize(700, 760)}) {
             SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
@@ -477,10 +517,8 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
             expect_graph_labels_in_place(graph->grab().toImage().convertToFormat(QImage::Format_RGB32));
             if (size.width() == 1200) screenshot(graph, "graph-window-resized.png");
         }
-        click(button(f, "OK"));
-    });
-    d.then<DialogForm>("GRAPH VARIABLE", [](DialogForm* f) { click(button(f, "OK")); });
-    close_main_window(d);
+    };
+    first_session(d, c);
 
     MAIN_PROGRAM(p.session, "");
     EXPECT_EQ(d.failure(), "");
@@ -493,6 +531,46 @@ TEST(QtProgram, ReadsTheSampleDataShowsATableDrawsAGraphAndCloses) {
     EXPECT_NE(out.find(" 198703 * 12.0153     6.05083    0.468335    0.118967    0.751629E-01"), std::string::npos);
     // Closing the main window closed the graph window with it.
     EXPECT_EQ(window_titled<qt::DrawingView>("TIME SERIES FOR LRM")(), nullptr);
+}
+
+// The manual's first session again, under a real window manager (run by
+// under_window_manager.sh): every window it opens, the "vars" list among them, stands
+// above the main window when the dialog that holds it has come up, inside the work
+// area. With VELTA_SCREENSHOT_DIR set it saves the screen with the list dialog, the
+// results window and the graph window up.
+TEST(QtUnderWindowManager, TheFirstSessionsWindowsStayAboveTheMainWindow) {
+    SKIP_WITHOUT_A_WINDOW_MANAGER();
+    InFreshDirectory here;
+    fs::copy_file(sample_data(), here.dir() / "denmark.dat");
+    Program p;
+    // Each check waits for the window manager to settle; the screen is saved as it is then.
+    auto above_main = [](std::vector<const QWidget*> windows, const char* picture = nullptr) {
+        testing::expect_above_main_and_inside(main_window(), windows);
+        if (picture && !screenshot_dir.empty()) {
+            EXPECT_TRUE(testing::save_screen(QString::fromStdString((screenshot_dir / picture).string()))) << picture;
+        }
+    };
+    auto vars = [] { return find_window<DialogForm>("existing vars."); };
+
+    Driver d(20000);
+    SessionChecks c;
+    c.vars = true;
+    c.output_file = [&](QFileDialog* f) { above_main({f}); };
+    c.calendar = [&](DialogForm* f) { above_main({f}); };
+    c.reading = [&](DialogForm* f) { above_main({window_titled<qt::DrawingView>("sequential data entry")(), f}); };
+    c.tables_menu = [&](DialogForm* f) { above_main({vars(), f}); };
+    c.chosen = [&](DialogForm* f) { above_main({vars(), f}, "list-dialog.png"); };
+    c.results = [&](DialogForm* f) {
+        above_main({find_window<QPlainTextEdit>("TABLE OF DATA"), vars(), f}, "results-window.png");
+    };
+    c.graph = [&](DialogForm* f) {
+        above_main({window_titled<qt::DrawingView>("TIME SERIES FOR LRM")(), f}, "graph-window.png");
+    };
+    first_session(d, c);
+
+    MAIN_PROGRAM(p.session, "");
+    EXPECT_EQ(d.failure(), "");
+    EXPECT_TRUE(d.done());
 }
 
 }  // namespace

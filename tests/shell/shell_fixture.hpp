@@ -17,9 +17,10 @@ namespace velta::testing {
 class InspectKit : public ConsoleKit {
 public:
     using ConsoleKit::ConsoleKit;
-    WindowId create_window(const std::string& title, double x, double y, double w, double h) override {
+    WindowId create_window(const std::string& title, double x, double y, double w, double h,
+                           WindowPurpose purpose = WindowPurpose::drawing) override {
         ++created;
-        last = ConsoleKit::create_window(title, x, y, w, h);
+        last = ConsoleKit::create_window(title, x, y, w, h, purpose);
         return last;
     }
     void DESTROY_WINDOW(WindowId w) override {

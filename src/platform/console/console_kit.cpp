@@ -178,7 +178,7 @@ WindowId ConsoleKit::create_main_window(const std::string& title, std::vector<Me
     return main_;
 }
 
-WindowId ConsoleKit::create_window(const std::string& title, double, double, double, double) {
+WindowId ConsoleKit::create_window(const std::string& title, double, double, double, double, WindowPurpose) {
     const WindowId w = add_window(title);
     out_ << "--- window \"" << title << "\" ---\n";
     return w;

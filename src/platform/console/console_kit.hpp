@@ -20,7 +20,8 @@ public:
 
     WindowId create_main_window(const std::string& title, std::vector<MenuItem>* menu,
                                 std::vector<StatusItem>* status, double width, double height) override;
-    WindowId create_window(const std::string& title, double x, double y, double width, double height) override;
+    WindowId create_window(const std::string& title, double x, double y, double width, double height,
+                           WindowPurpose purpose = WindowPurpose::drawing) override;
     WindowId open_text_window(const std::string& title, const std::string& path, double x, double y,
                               double width, double height) override;
     WindowId open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double x, double y,

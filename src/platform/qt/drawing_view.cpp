@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/qt/qt_util.hpp"
 
@@ -16,7 +17,8 @@ namespace {
 // A drawing is laid out for an area of 960 x 760 pixels (at 96 dots per inch), where
 // texts take their nominal sizes, as in the console's pictures: without a NEW_FONT a
 // fixed-pitch 12 points, about 100 columns across. Texts grow no larger than that in
-// a larger area and shrink with a smaller one, never below 6 points.
+// a larger area and shrink with a smaller one, never below 6 points; laid out in rows
+// they keep their nominal sizes in any area.
 constexpr double kRefWidth = 960, kRefHeight = 760;
 constexpr double kDefaultPoints = 12, kMinPoints = 6;
 
@@ -42,8 +44,10 @@ struct TextFont {
 };
 
 TextFont text_font(QFont nominal, double points, bool fixed, const QRectF& area, double px_scale,
-                   const QPaintDevice* device) {
-    const double sx = area.width() / (kRefWidth * px_scale), sy = area.height() / (kRefHeight * px_scale);
+                   const QPaintDevice* device, TextLayout layout) {
+    const bool keep = layout == TextLayout::rows;
+    const double sx = keep ? 1.0 : area.width() / (kRefWidth * px_scale);
+    const double sy = keep ? 1.0 : area.height() / (kRefHeight * px_scale);
     nominal.setPointSizeF(points);
     TextFont t;
     t.pitch = fixed ? QFontMetricsF(nominal, device).horizontalAdvance(QLatin1Char(' ')) * sx : 0.0;
@@ -52,15 +56,16 @@ TextFont text_font(QFont nominal, double points, bool fixed, const QRectF& area,
     return t;
 }
 
-TextFont default_text_font(const QRectF& area, double px_scale, const QPaintDevice* device) {
+TextFont default_text_font(const QRectF& area, double px_scale, const QPaintDevice* device, TextLayout layout) {
     return text_font(QFontDatabase::systemFont(QFontDatabase::FixedFont), kDefaultPoints, true, area, px_scale,
-                     device);
+                     device, layout);
 }
 
-TextFont text_font_of(const DrawOp& op, const QRectF& area, double px_scale, const QPaintDevice* device) {
+TextFont text_font_of(const DrawOp& op, const QRectF& area, double px_scale, const QPaintDevice* device,
+                      TextLayout layout) {
     const QFont face = face_of(op);
     return text_font(face, op.points > 0 ? op.points : kDefaultPoints, QFontInfo(face).fixedPitch(), area, px_scale,
-                     device);
+                     device, layout);
 }
 
 // The parts of a text that stand apart: runs of characters separated by two blanks
@@ -139,14 +144,52 @@ std::vector<TextPiece> lay_out_text(const DrawOp& op, const TextFont& font, cons
     return pieces;
 }
 
+// Texts laid out in rows (TextLayout::rows): the top of each block, by the height it
+// was placed at, from the top of the area, and the height the blocks take with the
+// margins. A text on the next line before any placed one starts a block at height 0,
+// where the painting puts it.
+constexpr double kRowMargin = 4;  // pixels clear around the rows
+
+struct TextRows {
+    std::map<double, double> top;
+    double height = 0;
+};
+
+TextRows text_rows(const DisplayList& ops, const QPaintDevice* device) {
+    const QRectF ref(0, 0, kRefWidth, kRefHeight);
+    TextFont font = default_text_font(ref, 1.0, device, TextLayout::rows);
+    std::map<double, double> extent;  // of each block: the bottom of its lowest line
+    double block = 0, line_top = 0, blank = QFontMetricsF(font.font, device).lineSpacing();
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::font) font = text_font_of(op, ref, 1.0, device, TextLayout::rows);
+        if (op.kind != DrawOp::text) continue;
+        const QFontMetricsF fm(font.font, device);
+        if (op.y2 >= 0) {
+            block = op.y2;
+            line_top = 0;
+        }
+        extent[block] = std::max(extent[block], line_top + fm.height());
+        line_top += fm.lineSpacing();
+    }
+    TextRows rows;
+    double y = kRowMargin;
+    for (const auto& [at, size] : extent) {
+        rows.top[at] = y;
+        y += size + blank;
+    }
+    rows.height = extent.empty() ? 0 : y - blank + kRowMargin;
+    return rows;
+}
+
 }  // namespace
 
 void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area, double px_scale,
-                        const QColor& background) {
+                        const QColor& background, TextLayout layout) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    TextFont font = default_text_font(area, px_scale, p.device());
+    TextFont font = default_text_font(area, px_scale, p.device(), layout);
+    const TextRows rows = layout == TextLayout::rows ? text_rows(ops, p.device()) : TextRows();
     QPen pen(Qt::black);
     pen.setWidthF(px_scale);
     auto at = [&](double x, double y) {
@@ -164,12 +207,12 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
         run.clear();
     };
 
-    double next_line_y = area.top();  // top of the line below the last text
+    double next_line_y = area.top() + (layout == TextLayout::rows ? kRowMargin : 0);  // below the last text
     for (const DrawOp& op : ops) {
         switch (op.kind) {
         case DrawOp::font:
             flush();
-            font = text_font_of(op, area, px_scale, p.device());
+            font = text_font_of(op, area, px_scale, p.device(), layout);
             break;
         case DrawOp::pen:
             flush();
@@ -189,7 +232,9 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
             flush();
             p.setFont(font.font);
             const QFontMetricsF fm(font.font, p.device());
-            for (const TextPiece& piece : lay_out_text(op, font, fm, area, at(op.x2, op.y2), next_line_y)) {
+            QPointF origin = at(op.x2, op.y2);
+            if (layout == TextLayout::rows && op.y2 >= 0) origin.setY(area.top() + rows.top.at(op.y2));
+            for (const TextPiece& piece : lay_out_text(op, font, fm, area, origin, next_line_y)) {
                 if (piece.cover) {
                     p.fillRect(piece.box, background);
                     continue;
@@ -204,6 +249,26 @@ void paint_display_list(QPainter& p, const DisplayList& ops, const QRectF& area,
     }
     flush();
     p.restore();
+}
+
+QSize text_rows_size(const DisplayList& ops, const QPaintDevice* device) {
+    const QRectF ref(0, 0, kRefWidth, kRefHeight);
+    TextFont font = default_text_font(ref, 1.0, device, TextLayout::rows);
+    double width = 0;
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::font) font = text_font_of(op, ref, 1.0, device, TextLayout::rows);
+        if (op.kind != DrawOp::text) continue;
+        const QString text = qs(op.str);
+        const double advance =
+            font.pitch > 0 ? text.size() * font.pitch : QFontMetricsF(font.font, device).horizontalAdvance(text);
+        // x * W + advance <= W - margin; a centred text takes half of it on each side.
+        const double x = std::clamp(op.x2, 0.0, 0.99);
+        if (op.format == TEXT_CENTRED)
+            width = std::max({width, (advance / 2 + kRowMargin) / (1 - x), (advance / 2 + kRowMargin) / std::max(x, 0.01)});
+        else
+            width = std::max(width, (advance + kRowMargin) / (1 - x));
+    }
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(text_rows(ops, device).height))};
 }
 
 void record_op(DisplayList& ops, DrawOp op) {
@@ -240,7 +305,10 @@ void DrawingView::paintEvent(QPaintEvent*) {
             p.drawImage(target, b.picture);
         }
     }
-    paint_display_list(p, ops_, area, 1.0, palette().color(QPalette::Window));
+    paint_display_list(p, ops_, area, 1.0, palette().color(QPalette::Window),
+                       sized_to_text_ ? TextLayout::rows : TextLayout::scaled);
 }
+
+QSize DrawingView::text_size() const { return text_rows_size(ops_, this).expandedTo(minimumSize()); }
 
 }  // namespace velta::qt

@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 
 #include <map>
 
@@ -44,6 +45,12 @@ public:
 private:
     bool pushed_;
 };
+
+// The windows besides the main window and its dialogs (results, help, graph, message
+// and progress windows): of the kind a window manager keeps above the window it is
+// transient for, still with the buttons to minimise, maximise and close it.
+constexpr Qt::WindowFlags kSecondaryWindow =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 // A text file as the user reads it: line ends of either kind, shown as plain lines.
 QString read_text_file(const std::string& path) {
@@ -94,15 +101,51 @@ struct QtKit::Impl {
         return area;
     }
 
+    // What the window manager puts around a window, as it did around the main window;
+    // nothing before that is shown.
+    QMargins frame() const { return main && !main_closed ? qt::frame_margins(main) : QMargins(); }
+
     // Places a new top-level window by portions of its area, shows it, keeps its frame
     // on the screen and lets it paint: the main window's area is the whole screen,
-    // every other window's the part below the main window's menu bar.
+    // every other window's the part below the main window's menu bar. A window sized
+    // to its text takes the size its text needs and stands in the middle of its area.
     void show_placed(QWidget* w, double x, double y, double width, double height, QSize minimum = {}) {
         const auto area = [&] { return w == main.data() ? qt::screen_area() : window_area(); };
-        qt::place_on_screen(w, x, y, width, height, area(), minimum);
-        w->show();
+        if (auto* view = dynamic_cast<qt::DrawingView*>(w); view && view->sized_to_text()) {
+            w->resize(view->text_size());
+            x = y = -1;
+            width = height = 0;
+        }
+        qt::place_on_screen(w, x, y, width, height, area(), minimum, frame());
+        if (w == main.data()) w->show();
+        else show_above_main(w);
+        qt::wait_until_exposed(w);
         qt::keep_on_screen(w, area());
         pump(true);
+    }
+
+    // Every other window of the program is transient for the main window, so that a
+    // window manager keeps it above the main window (also when a dialog of the main
+    // window comes up). The window system takes the link when the window is shown;
+    // Qt's own link is then undone, because Qt would count the window as part of the
+    // main window and block it whenever a dialog is modal to the main window: results,
+    // help, graph and list windows stay usable while a question waits.
+    void show_above_main(QWidget* w) {
+        QWindow* parent = main && !main_closed ? main->windowHandle() : nullptr;
+        w->winId();  // the window system's window, which takes the link
+        w->windowHandle()->setTransientParent(parent);
+        w->show();
+        w->windowHandle()->setTransientParent(nullptr);
+    }
+
+    // A window sized to its text grows, never shrinks, to what its text needs, and is
+    // centred again in its area; the turning bar is written at the same place, so the
+    // window stays put while it turns.
+    void fit_to_text(qt::DrawingView* view) {
+        const QSize need = view->text_size().expandedTo(view->size());
+        if (need == view->size()) return;
+        view->resize(need);
+        qt::place_on_screen(view, -1, -1, 0, 0, window_area(), {}, qt::frame_margins(view));
     }
 
     // Dialogs belong to the main window while it is open.
@@ -126,8 +169,10 @@ struct QtKit::Impl {
     void record(Surface s, DrawOp op) {
         DisplayList* list = list_of(s);
         if (!list) return;
+        const bool text = op.kind == DrawOp::text;
         qt::record_op(*list, std::move(op));
         if (auto w = windows.find(s); w != windows.end() && w->second.view) {
+            if (text && w->second.view->sized_to_text() && w->second.view == w->second.top) fit_to_text(w->second.view);
             w->second.view->update();
             pump(false);
         }
@@ -257,9 +302,16 @@ WindowId QtKit::create_main_window(const std::string& title, std::vector<MenuIte
     return id;
 }
 
-WindowId QtKit::create_window(const std::string& title, double x, double y, double width, double height) {
+WindowId QtKit::create_window(const std::string& title, double x, double y, double width, double height,
+                              WindowPurpose purpose) {
     auto* view = new qt::DrawingView;
     view->setWindowTitle(qs(title));
+    view->setWindowFlags(kSecondaryWindow);
+    // A progress window shows a line or two and a turning bar: sized to them.
+    if (purpose == WindowPurpose::progress) {
+        view->set_sized_to_text(true);
+        view->setMinimumWidth(view->fontMetrics().horizontalAdvance(view->windowTitle()) + 120);  // the title in view
+    }
     WindowId id = d_->add_window(view, view);
     // A drawing is laid out for an area of 960 x 760 pixels: a window that takes one
     // opens at no less than three quarters of that, where texts are readable and apart.
@@ -271,6 +323,7 @@ WindowId QtKit::open_text_window(const std::string& title, const std::string& pa
                                  double width, double height) {
     auto* text = new QPlainTextEdit;
     text->setWindowTitle(qs(title));
+    text->setWindowFlags(kSecondaryWindow);
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // reports are laid out in columns
@@ -321,7 +374,7 @@ int QtKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& title, 
     NormalCursor cursor;
     qt::DialogForm form(items, qs(title), width, false, d_->owner());
     form.setWindowModality(d_->modality());
-    qt::place_on_screen(&form, x, y, 0, 0, d_->window_area());
+    qt::place_on_screen(&form, x, y, 0, 0, d_->window_area(), {}, d_->frame());
     form.exec();
     form.write_back(items);
     return form.pressed();

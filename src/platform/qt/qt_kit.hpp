@@ -9,9 +9,12 @@
 // the wait cursor shown while it runs. Closing the main window sends CMD_CLOSE_MAIN
 // through the handler, and the window closes when the handler leaves it to the kit.
 // Dialogs are modal to the main window only, so results, help, graph and list windows
-// can still be scrolled, resized or closed while a question waits. Every window but
-// the main one is placed below the main window's menu bar; a window that takes drawing
-// opens at no less than 720 x 570 pixels; print jobs start in landscape.
+// can still be scrolled, resized or closed while a question waits. Every other window
+// is transient for the main window, so a window manager keeps it above it. Windows are
+// placed with their frames (title bar, borders) inside the screen's available area,
+// every window but the main one below the main window's menu bar; a window that takes
+// drawing opens at no less than 720 x 570 pixels, but a progress window is sized to its
+// text; print jobs start in landscape.
 #pragma once
 
 #include <memory>
@@ -32,7 +35,8 @@ public:
 
     WindowId create_main_window(const std::string& title, std::vector<MenuItem>* menu,
                                 std::vector<StatusItem>* status, double width, double height) override;
-    WindowId create_window(const std::string& title, double x, double y, double width, double height) override;
+    WindowId create_window(const std::string& title, double x, double y, double width, double height,
+                           WindowPurpose purpose = WindowPurpose::drawing) override;
     WindowId open_text_window(const std::string& title, const std::string& path, double x, double y,
                               double width, double height) override;
     WindowId open_modeless_dialog(std::vector<DialogItem>& items, const std::string& title, double x, double y,
