@@ -60,4 +60,6 @@ done
 [ -n "$managed" ] || skip "openbox could not start: $(tail -n 3 "$dir/openbox.log")"
 
 echo "Xvfb on $DISPLAY, openbox running"
+# In a sanitizer build: leaks of the system's libraries are not this program's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 QT_QPA_PLATFORM=xcb timeout -k 10 600 "$tests" --gtest_filter='QtUnderWindowManager.*' "$@"
