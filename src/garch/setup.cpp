@@ -3,16 +3,19 @@
 // waits for an acceptable answer can be left with a blank answer.
 #include "garch/setup.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/abandon.hpp"
 #include "core/edit.hpp"
+#include "garch/filter.hpp"
 #include "garch/state.hpp"
 #include "regression/least_squares.hpp"
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/sample_check.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
 
@@ -178,24 +181,44 @@ void start_regression(Session& s, int K) {
 }  // namespace
 
 void check_garch_sample(Session& s, int NK) {
-    const int T0 = s.NS + NK + 4;
-    if (s.NF < T0)
-        throw CommandAbandoned{GARCH_TITLE,
-                               {"THE SAMPLE IS TOO SHORT FOR THIS MODEL:",
-                                "THE LIKELIHOOD WOULD START AT " + std::to_string(OBS_TO_DATE(s, T0)),
-                                "AFTER THE SAMPLE END " + std::to_string(OBS_TO_DATE(s, s.NF)),
-                                "IT NEEDS AT LEAST " + std::to_string(NK + 5) + " OBSERVATIONS"}};
-    for (int t = s.NS; t <= s.NF; ++t) {
-        std::string what;
-        if (is_missing(s.DATA_X(s.DEPVAR, t))) what = s.VAR_NAMES(s.DEPVAR).trimmed();
-        for (int i = 1; what.empty() && i <= NK; ++i)
-            if (is_missing(s.DATA_X(s.GARCH_VAR()(i), t + s.REG_LAG(i))))
-                what = lagged(s.VAR_NAMES(s.GARCH_VAR()(i)), s.REG_LAG(i));
-        if (!what.empty())
-            throw CommandAbandoned{GARCH_TITLE,
-                                   {"MISSING VALUE OF " + what + " AT " + std::to_string(OBS_TO_DATE(s, t)),
-                                    "IN THE ESTIMATION SAMPLE: THE MODEL IS NOT ESTIMATED"}};
+    const int NP = (s.GARCH_STOCH() != 0 ? 5 : 4) + NK;
+    std::vector<SeriesAtLag> series{{s.DEPVAR, 0}};
+    for (int i = 1; i <= NK; ++i) series.push_back({s.GARCH_VAR()(i), s.REG_LAG(i)});
+    SampleRefusal why = unusable_value(s, series, s.NS, s.NF);
+    if (!why) why = too_few_periods(s, s.NS + NK + 4, s.NF, 1, NP, s.NS);
+    if (!why) why = does_not_vary(s, "THE DEPENDENT VARIABLE", s.DEPVAR, s.NS, s.NF);
+    if (why) throw CommandAbandoned{GARCH_TITLE, std::move(*why)};
+}
+
+namespace {
+
+// The first condition that penalised the pass at the start values, from the arrays it
+// left: the start variance, then the likelihood periods in order, then the scale.
+std::string penalty_condition(Session& s, const GarchState& g, int NK) {
+    if (!(g.GARCH_STATE(s.NS) > 0.0) || !std::isfinite(g.GARCH_STATE(s.NS)))
+        return "START VARIANCE H NOT POSITIVE AND FINITE";
+    for (int t = s.NS + NK + 4; t <= s.NF; ++t) {
+        const std::string at = " AT " + std::to_string(OBS_TO_DATE(s, t));
+        if (std::fabs(g.GARCH_RESID(t)) > GARCH_SIZE_LIMIT) return "PREDICTION ERROR ABOVE 9.0E15" + at;
+        if (std::fabs(g.GARCH_FVAR(t)) > GARCH_SIZE_LIMIT) return "PREDICTION VARIANCE ABOVE 9.0E15" + at;
+        if (!(g.GARCH_FVAR(t) > 0.0)) return "PREDICTION VARIANCE NOT POSITIVE" + at;
     }
+    return "SCALE S2 NOT POSITIVE AND FINITE";
+}
+
+}  // namespace
+
+void check_garch_start(Session& s, int NP, int NK) {
+    GarchState& g = garch_state(s);
+    const Vec1<const double> P(g.GARCH_PAR.data(), NP);
+    const GarchPass r = garch_filter_pass(garch_data(s, NK, s.NS, s.NF), g, garch_model(s, NK), P, s.NS, s.NF);
+    if (r.F != GARCH_PENALTY) return;
+    const std::string why = penalty_condition(s, g, NK);
+    report(s, " THE START VALUES ARE NOT OPTIMISED: " + why);
+    throw CommandAbandoned{GARCH_TITLE,
+                           {"THE START VALUES CANNOT BE EVALUATED:", why,
+                            "IF THE DATA ARE IN LARGE UNITS, RESCALE THE DEPENDENT",
+                            "VARIABLE (DIVIDE IT BY A POWER OF 10)", "THE MODEL IS NOT ESTIMATED"}};
 }
 
 int garch_setup_model(Session& s) {
@@ -242,6 +265,8 @@ int garch_setup_model(Session& s) {
     }
     g.GARCH_PAR(v + 4) = START_DELTA;
     g.GARCH_PNAME(v + 4) = "DELTA";
+
+    check_garch_start(s, NP, K);
 
     s.NLEAD_PAR() = v + 4;
     s.NREG1 = v + 4;

@@ -18,9 +18,17 @@ void GARCH_MAIN(Session& s);
 // command with their messages.
 int garch_setup_model(Session& s);
 
-// The checks made before any estimation: the sample holds T0 = NS + NK + 4, and no
-// value of the dependent or of a list entry is missing in NS..NF. Abandons the
-// command with a message naming the first observation at fault.
+// The checks made before any estimation: no value of the dependent or of a list entry
+// in NS..NF is missing or not finite; the likelihood periods T0..NF, T0 = NS + NK + 4,
+// outnumber the parameters (the scale is estimated too); the dependent varies. Abandons
+// the command with a message naming what is at fault.
 void check_garch_sample(Session& s, int NK);
+
+// The filter at the start values GARCH_PAR(1..NP). A start it penalises is not
+// optimised: a report line and a message name the first condition the pass met (the
+// start variance, a prediction error or variance above the size limit at a date, a
+// variance not positive, the scale) with a hint to rescale data in large units, and
+// the command is abandoned.
+void check_garch_start(Session& s, int NP, int NK);
 
 }  // namespace velta

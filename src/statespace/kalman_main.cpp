@@ -8,6 +8,7 @@
 #include "core/text.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/sample_check.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
 #include "statespace/estimate.hpp"
@@ -66,6 +67,28 @@ bool run_editor(Session& s) {
 
 void show_fault(Session& s, const KalFault& f) { show_message(s, KAL_FAULT_TITLE, kal_fault_lines(f)); }
 
+// The sample the model is estimated over, NS..NF: every observed series and every
+// variable element of Z and X holds usable values there (the squared-error columns are
+// the filter's own), the likelihood periods t0..NF, t0 = NS + M + 4, hold more observed
+// values than the parameters and the scale, and each observed series varies.
+SampleRefusal check_kal_sample(Session& s, const SetKal& set, const KalSetup& setup, const std::vector<int>& observed,
+                               int ns, int nf) {
+    int npar = 0;
+    for (const KalMatrixSetup& m : setup.matrices) npar += static_cast<int>(m.maximized.size());
+    std::vector<SeriesAtLag> series;
+    for (int col : observed) series.push_back({col, 0});
+    const int reserved = set.flag > 0 ? set.N : 0;
+    for (KalFile f : {KalFile::Z, KalFile::X})
+        for (const KalVariableElement& e : setup[f].variables)
+            if (e.column <= s.NVAR || e.column > s.NVAR + reserved) series.push_back({e.column, 0});
+    SampleRefusal why = unusable_value(s, series, ns, nf);
+    if (!why) why = too_few_periods(s, ns + set.M + 4, nf, set.N, npar, ns);
+    if (why) return why;
+    for (int col : observed)
+        if ((why = does_not_vary(s, "THE OBSERVED VARIABLE", col, ns, nf))) return why;
+    return std::nullopt;
+}
+
 enum class Reading { ask_again, end, estimate };
 
 // Reads "SET.KAL" and the seven matrix files and checks all of them. Nothing of the
@@ -113,6 +136,10 @@ Reading read_setup(Session& s, KalmanState& st) {
     KalSetupReading m = read_kal_matrices(dir, set, names.view());
     if (m.fault) {
         show_fault(s, *m.fault);
+        return Reading::end;
+    }
+    if (SampleRefusal why = check_kal_sample(s, set, m.setup, columns, ns, nf)) {
+        show_message(s, KAL_TITLE, *why);
         return Reading::end;
     }
 

@@ -11,6 +11,7 @@
 #include "regression/least_squares.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/sample_check.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
 #include "tvp/report.hpp"
@@ -221,8 +222,9 @@ void start_values(Session& s, TvpState& st, const Counts& c, int& NSTATE) {
     }
 }
 
-// What the model needs before its start regression: a regressor, at most ten
-// parameters, and a sample holding the start regression and one likelihood period.
+// What the model needs before its start regression: a regressor, a level for a trend,
+// no missing or undefined value in the sample, more likelihood periods (t1 = NS + NPAR
+// + 3 .. NF) than parameters and scale, and a dependent that varies.
 bool model_acceptable(Session& s, const Counts& c) {
     const int npar = c.NSTOCH + s.STOCH_TREND() + c.NFIX;
     if (c.NSTOCH + c.NFIX == 0) {
@@ -233,9 +235,13 @@ bool model_acceptable(Session& s, const Counts& c) {
         show_message(s, "SORRY", {"THE STOCHASTIC TREND NEEDS A STOCHASTIC LEVEL", "ON THE FIRST ENTRY OF THE LIST"});
         return false;
     }
-    if (s.NF - s.NS + 1 < npar + 4) {
-        show_message(s, "SORRY", {"THE SAMPLE IS TOO SHORT FOR THE MODEL",
-                                  "IT NEEDS AT LEAST " + std::to_string(npar + 4) + " OBSERVATIONS"});
+    std::vector<SeriesAtLag> series{{s.DEPVAR, 0}};
+    for (int i = 1; i <= s.NREG; ++i) series.push_back({s.REG_VAR(i), s.REG_LAG(i)});
+    SampleRefusal why = unusable_value(s, series, s.NS, s.NF);
+    if (!why) why = too_few_periods(s, s.NS + npar + 3, s.NF, 1, npar, s.NS);
+    if (!why) why = does_not_vary(s, "THE DEPENDENT VARIABLE", s.DEPVAR, s.NS, s.NF);
+    if (why) {
+        show_message(s, "SORRY", *why);
         return false;
     }
     return true;

@@ -20,7 +20,7 @@ std::string list_line(const std::string& command, const std::string& line) { ret
 struct ListData : GarchFixture {
     explicit ListData(const std::string& script) : GarchFixture(script) {
         std::vector<double> y, x, z, w;
-        for (int t = 1; t <= 40; ++t) {
+        for (int t = 1; t <= 48; ++t) {
             y.push_back(1.0 + 0.5 * std::sin(0.9 * t));
             x.push_back(std::cos(0.4 * t));
             z.push_back(0.1 * t);
@@ -87,10 +87,11 @@ TEST(GarchSetup, AnEmptyListRegressesOnNothing) {
 }
 
 TEST(GarchSetup, RefusalsAtAdd) {
-    // Standard model: 16 entries at most (CNST + 15), and lags must stay in 1..2000.
+    // Standard model: 16 entries at most (CNST + 15), and lags must stay in 1..2000. The
+    // 20 parameters need 21 likelihood periods: 1990Q1-2001Q4 has 28.
     std::string adds;
     for (int k = 0; k < 16; ++k) adds += list_line("ADD", "Z");
-    ListData f("199001\n199904\nY\n1\n1\n" + list_line("ADD", "X(-1)") + list_line("ADD", "X(-2000)") + adds +
+    ListData f("199001\n200104\nY\n1\n1\n" + list_line("ADD", "X(-1)") + list_line("ADD", "X(-2000)") + adds +
             list_line("END", ""));
     EXPECT_THROW(garch_setup_model(f.s), CommandAbandoned);  // Z many times: singular
     EXPECT_NE(f.out.str().find("X(-1) REACHES OUTSIDE OBSERVATIONS"), std::string::npos);

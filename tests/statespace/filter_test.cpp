@@ -398,8 +398,9 @@ TEST(KalmanFilter, PenaltiesAndTheirPeriods) {
         int spike_at;  // observation given 1.0E17 (0: none)
         KalPenalty penalty;
         int period;
+        int nf = 0;  // NF lowered after the reading, which refuses so short a sample itself
     } cases[] = {
-        {"no period counts (NF < t0)", " 187101, 187105", 0.5, 0, KalPenalty::scale_undefined, 0},
+        {"no period counts (NF < t0)", " 187101, 197001", 0.5, 0, KalPenalty::scale_undefined, 0, 5},
         {"negative Q, in the first period", " 187101, 197001", -0.5, 0, KalPenalty::q_negative, 1},
         {"innovation at t0 itself", " 187101, 197001", 0.5, 6, KalPenalty::innovation, 6},
         {"innovation before t0 passes", " 187101, 197001", 0.5, 5, KalPenalty::innovation, 6},
@@ -412,6 +413,7 @@ TEST(KalmanFilter, PenaltiesAndTheirPeriods) {
         if (c.spike_at > 0) f.s.DATA_X(1, c.spike_at) = 1.0e17;
         put_nile_model(f, c.q, false, c.dates);
         prepare(f);
+        if (c.nf > 0) f.s.NF = c.nf;
         f.s.PASS_MODE() = 0;
         Array1<double> P(40, 0.0);
         const KalPass pass = kalman_pass(f.s, P.view());

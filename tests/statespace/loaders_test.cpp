@@ -234,8 +234,8 @@ TEST(ParameterVector, NamesAndStartValuesForATableOfSetUps) {
 
 TEST(ParameterVector, FortyElementsFillTheVector) {
     KalFixture f("1\n");
-    f.data({"Y1"}, 20);
-    f.put("SET.KAL", " 190101 192001\n 1 5 0\nY1\n 0\n");
+    f.data({"Y1"}, 60);  // 40 parameters and the scale need 41 likelihood periods
+    f.put("SET.KAL", " 190101 196001\n 1 5 0\nY1\n 0\n");
     std::string t, q;
     for (int i = 1; i <= 5; ++i) t += " 0.5 0 0 0 0\n";
     t += "  25   PARAMETERS TO BE MAXIMIZED\n";

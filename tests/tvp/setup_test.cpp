@@ -64,7 +64,7 @@ TEST(TvpSetup, ListsFindTheirNamesAndDeleteByLag) {
           "2\n"  // no deterministic constant
           + add("CNST X2") + END_LIST + "2\n");
     EXPECT_TRUE(f.said("VARIABLE NAME NOT FOUND IN VARIABLE LIST"));  // CNST in the fixed list
-    EXPECT_TRUE(f.said("THE SAMPLE IS TOO SHORT FOR THE MODEL"));
+    EXPECT_TRUE(f.said("THE SAMPLE IS TOO SHORT FOR THIS MODEL"));
     EXPECT_EQ(f.s.REG_VAR(1), CNST_COL);
     EXPECT_EQ(f.s.REG_VAR(2), 1);  // X1 at lag 0 is what remains
     EXPECT_EQ(f.s.REG_LAG(2), 0);
