@@ -134,8 +134,7 @@ void tvp_path_tables(Session& s, const TvpModel& m, const Array2<double>& states
     }
 }
 
-void tvp_graph(Session& s, const std::string& title, int first, int last,
-               const std::vector<std::pair<std::string, std::vector<double>>>& series) {
+void tvp_graph(Session& s, const std::string& title, int first, int last, std::vector<GraphSeries> series) {
     if (last < first) {
         show_message(s, TVP_TITLE, {"TOO FEW PERIODS FOR A GRAPH", "GRAPH WILL NOT BE PRODUCED"});
         return;
@@ -146,7 +145,8 @@ void tvp_graph(Session& s, const std::string& title, int first, int last,
     g.title = w.add(std::string_view(title)).finish().front();
     g.first_date = OBS_TO_DATE(s, first);
     g.last_date = OBS_TO_DATE(s, last);
-    for (const auto& [name, values] : series) g.series.push_back({name, values});
+    g.series = std::move(series);
+    g.free_values = true;
     show_graph_of(s, g, TVP_TITLE);
 }
 
@@ -154,7 +154,7 @@ void tvp_residual_graph(Session& s, const TvpModel& m, const std::string& title,
                         int first) {
     tvp_graph(s, title, first, m.NF,
               {{"RESIDUAL", values_of(resid, first, m.NF)},
-               {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - first + 1, 0)), 0.0)}});
+               {"ZERO", std::vector<double>(static_cast<std::size_t>(std::max(m.NF - first + 1, 0)), 0.0), true}});
 }
 
 void tvp_fit_graph(Session& s, const TvpModel& m, const std::string& title, const Array1<double>& fitted, int first) {

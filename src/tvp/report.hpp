@@ -39,9 +39,9 @@ void tvp_path_tables(Session& s, const TvpModel& m, const Array2<double>& states
                      bool smoothed_lags);
 
 // A graph over periods first..last of the given series (names as they stand, values
-// of observations first..last); the title as one free-format text item.
-void tvp_graph(Session& s, const std::string& title, int first, int last,
-               const std::vector<std::pair<std::string, std::vector<double>>>& series);
+// of observations first..last); the title as one free-format text item and every
+// value a free-format record, so a small value keeps its digits.
+void tvp_graph(Session& s, const std::string& title, int first, int last, std::vector<GraphSeries> series);
 
 // The graphs of the filter, the smoother and the forecast start TVP_GRAPH_LEAD periods
 // after NS; a graph of residuals of the fit, which exist from t1 on, no earlier than t1.

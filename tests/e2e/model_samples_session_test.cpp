@@ -2,7 +2,7 @@
 // cannot estimate: each is refused before any estimation with a message that names the
 // reason (the variable and date of a value that is missing or not a number, a series
 // that does not vary, a sample too short for the parameters, a start the filter
-// penalises).
+// penalises); a TVP graph of small values is drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +162,29 @@ TEST(ModelSamples, WhatCannotBeEstimatedIsRefusedWithItsReason) {
          {"LOG LIKELIHOOD FUNCTION"}},
     };
     for (const Case& c : cases) run_case(c);
+}
+
+// A filtered path of size 1E-7 (the Nile flow times 1E-10) is written in free format and
+// drawn, not written as 0.000000 and refused as a series that does not vary.
+TEST(ModelSamples, TvpGraphsOfSmallValuesAreDrawn) {
+    const fs::path dir = fresh_dir("e2e-samples");
+    std::ifstream in(fs::path(VELTA_TEST_DIR) / "fixtures/tvp/nile.dat");
+    std::string line;
+    std::getline(in, line);
+    Series nile{"NILE", {}};
+    for (double v; in >> v;) nile.values.push_back(num(v * 1.0e-10));
+    ASSERT_EQ(nile.values.size(), 100u);
+    write_data(dir / "small.dat", {nile});
+    const std::string script = start_reading("100", "1", (dir / "small.dat").string()) + "34\n1\n100\n1\n2\nNILE\n" +
+                               END_LIST + END_LIST + "1\n\n2\n8\n2\n2\n2\n2\nquit\n";
+    auto r = run_velta(dir, script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("DATA DOES NOT VARY"), std::string::npos);
+    EXPECT_TRUE(fs::exists(r.work_dir / "graph-1.svg")) << r.out;
+    const std::string dump = without_cr(slurp(r.work_dir / "DUMP1"));
+    ASSERT_NE(dump.find("PARAMETER ON THE TIME VARYING CNST"), std::string::npos) << dump.substr(0, 300);
+    EXPECT_NE(dump.find("D-00"), std::string::npos) << dump.substr(0, 600);
+    EXPECT_EQ(dump.find("0.000000\n"), std::string::npos);
 }
 
 }  // namespace
