@@ -1,5 +1,6 @@
 #include "matrix/matrix_files.hpp"
 
+#include <cmath>
 #include <optional>
 
 #include "core/edit.hpp"
@@ -58,6 +59,14 @@ bool read_rows(FreeReader& in, Mat1<double> a, int rows, int cols) {
         for (int j = 1; j <= cols; ++j) targets.emplace_back(a(i, j));
         if (in.read(targets) != ReadStatus::ok) return false;
     }
+    return true;
+}
+
+// A matrix typed in takes finite numbers only (a file may hold what a computation gave).
+bool finite_rows(Mat1<const double> a, int rows, int cols) {
+    for (int j = 1; j <= cols; ++j)
+        for (int i = 1; i <= rows; ++i)
+            if (!std::isfinite(a(i, j))) return false;
     return true;
 }
 
@@ -228,7 +237,7 @@ void MATRIX_ENTER(Session& s, MatrixStore& store) {
         ASK_FIELDS_TO_SCRATCH(s, TITLE, 1, rows);
         Array2<double> m(MAT_MAX, MAT_MAX, 0.0);
         FreeReader typed([&s] { return s.fields.read_record(); });
-        if (!read_rows(typed, m.view(), rows, cols)) {
+        if (!read_rows(typed, m.view(), rows, cols) || !finite_rows(m.view(), rows, cols)) {
             show_message(s, ENTRY_ERROR_TITLE, {"ERROR IN ENTERING MATRIX", "OPERATION ABANDONED"});
             continue;
         }

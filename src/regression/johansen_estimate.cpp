@@ -70,7 +70,8 @@ void vector_lines(Session& s, bool last, std::string_view title, Mat1<const doub
 }
 
 // Row i of H from field i of the fields scratch file, s values; false when a field
-// holds fewer (it would take them from the next row). A slash or a null value gives 0.
+// holds fewer (it would take them from the next row) or a value that is not a finite
+// number. A slash or a null value gives 0.
 bool read_restriction_rows(Session& s, JohansenRun& run) {
     for (int i = 1; i <= run.nk(); ++i) {
         auto record = s.fields.read_record();
@@ -81,6 +82,8 @@ bool read_restriction_rows(Session& s, JohansenRun& run) {
             row.emplace_back(run.H(i, j));
         }
         if (free_reader(std::vector<std::string>{*record}).read(row) != ReadStatus::ok) return false;
+        for (int j = 1; j <= run.s; ++j)
+            if (!std::isfinite(run.H(i, j))) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/dialogs.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/abandon.hpp"
 #include "core/edit.hpp"
@@ -125,14 +126,22 @@ void ASK_REAL(Session& s, std::string_view TITLE, int N, double& VALUE) {
             return;
         }
         double v = VALUE;
-        if (one_number(through_file_name(s, *typed), v)) {
+        const bool one = one_number(through_file_name(s, *typed), v);
+        if (one && std::isfinite(v)) {
             VALUE = v;
             return;
         }
-        show_message_keeping_prompts(s, TITLE, {"NOT ONE NUMBER: " + trim(*typed), "TYPE ONE NUMBER, WITH A POINT FOR DECIMALS,",
-                                "eg. 2.5 OR -1.2E3; A BLANK FIELD GIVES 0"});
+        show_message_keeping_prompts(s, TITLE, {(one ? "NOT A FINITE NUMBER: " : "NOT ONE NUMBER: ") + trim(*typed),
+                                                "TYPE ONE NUMBER, WITH A POINT FOR DECIMALS,",
+                                                "eg. 2.5 OR -1.2E3; A BLANK FIELD GIVES 0"});
         shown = trim(*typed);
     }
+}
+
+bool integer_answer_unreadable(Session& s, int values) {
+    int a = 0, b = 0;
+    const ReadStatus st = values == 1 ? read_free(s.FILE_NAME.str(), {a}) : read_free(s.FILE_NAME.str(), {a, b});
+    return st == ReadStatus::error;
 }
 
 void ask_text(Session& s, std::string_view TITLE, int N, std::string& ANSWER, std::size_t length) {

@@ -39,7 +39,14 @@ int run_modal(Session& s, std::vector<DialogItem>& items, std::string_view title
 void ASK_INTEGER(Session& s, std::string_view TITLE, int N, int& VALUE);
 // One field holding both values. A field with one value only gives both 0.
 void ASK_TWO_INTEGERS(Session& s, std::string_view TITLE, int N, int& V1, int& V2);
+// A text that is not one finite number (unreadable, two numbers, NaN, an infinity or a
+// value beyond the range of a double) is refused with a message and asked again.
 void ASK_REAL(Session& s, std::string_view TITLE, int N, double& VALUE);
+
+// After ASK_INTEGER (values 1) or ASK_TWO_INTEGERS (values 2): true when the answer was
+// a text that does not read as that many integers, which the dialog gave as 0. The
+// text stays in FILE_NAME for the message of a caller that asks again.
+bool integer_answer_unreadable(Session& s, int values);
 
 // ANSWER is cut or padded with blanks to `length`.
 void ask_text(Session& s, std::string_view TITLE, int N, std::string& ANSWER, std::size_t length);

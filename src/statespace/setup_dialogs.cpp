@@ -1,5 +1,6 @@
 #include "statespace/setup_dialogs.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,14 +95,6 @@ bool write_all(RecordFile& f, const std::vector<std::string>& records) {
     return ok;
 }
 
-// A typed text that is not a number: ASK_INTEGER gave 0 for it, but the text stays in
-// FILE_NAME.
-bool typed_unreadable(Session& s, int values) {
-    int a = 0, b = 0;
-    ReadStatus st = values == 1 ? read_free(s.FILE_NAME.str(), {a}) : read_free(s.FILE_NAME.str(), {a, b});
-    return st == ReadStatus::error;
-}
-
 // A count that sizes later dialogs: refused outside lo..hi and asked again, so a slip
 // never means thousands of questions. With zero_stops, 0 (Cancel or a blank field) ends
 // the creation.
@@ -110,7 +103,7 @@ bool ask_count(Session& s, std::string_view title, std::string_view prompt, int&
     for (;;) {
         s.PROMPT_LINES(1) = prompt;
         ASK_INTEGER(s, title, 1, cell);
-        if (typed_unreadable(s, 1)) {
+        if (integer_answer_unreadable(s, 1)) {
             show_message(s, title, {"NOT A WHOLE NUMBER: " + s.FILE_NAME.trimmed()});
             continue;
         }
@@ -125,7 +118,7 @@ void ask_position(Session& s, std::string_view title, std::string prompt, KalDia
     for (;;) {
         s.PROMPT_LINES(1) = prompt;
         ASK_TWO_INTEGERS(s, title, 1, d.row, d.col);
-        if (!typed_unreadable(s, 2)) return;
+        if (!integer_answer_unreadable(s, 2)) return;
         show_message(s, title, {"NOT TWO WHOLE NUMBERS: " + s.FILE_NAME.trimmed()});
     }
 }
@@ -157,7 +150,7 @@ Step write_set_kal(Session& s, Creation& c, KalDialogMemory& d) {
 }
 
 // Reads the rows of the dialog from the fields scratch file into WORK; false when they
-// do not read (too few values, or one that is not a number).
+// do not read (too few values, or one that is not a finite number).
 bool read_typed_rows(Session& s, Array2<double>& WORK, int rows, int cols) {
     FreeReader typed([&s] { return s.fields.read_record(); });
     for (int i = 1; i <= rows; ++i) {
@@ -165,6 +158,8 @@ bool read_typed_rows(Session& s, Array2<double>& WORK, int rows, int cols) {
         std::vector<FreeTarget> targets;
         for (int j = 1; j <= cols; ++j) targets.emplace_back(WORK(i, j));
         if (typed.read(targets) != ReadStatus::ok) return false;
+        for (int j = 1; j <= cols; ++j)
+            if (!std::isfinite(WORK(i, j))) return false;
     }
     return true;
 }

@@ -1,12 +1,15 @@
 #include "tvp/forecast.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/edit.hpp"
 #include "core/freefmt.hpp"
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/sample_check.hpp"
 #include "shell/windows.hpp"
 #include "tvp/filter.hpp"
 #include "tvp/report.hpp"
@@ -14,27 +17,38 @@
 namespace velta {
 namespace {
 
-// The first period of NF+1..H at which a regressor of the model is missing (0 if none).
+// The first period of NF+1..H at which a regressor of the model is missing or not a
+// finite number (0 if none).
 int first_missing_regressor(const Session& s, const TvpModel& m, int H) {
-    for (int t = m.NF + 1; t <= H; ++t) {
-        for (int k = 0; k < m.nloaded; ++k)
-            if (is_missing(m.z(s, m.loaded[k], t))) return t;
-        for (int j = 1; j <= m.NFIX; ++j)
-            if (is_missing(s.DATA_X(m.fix_col[j], t + m.fix_lag[j]))) return t;
-    }
-    return 0;
+    std::vector<SeriesAtLag> regressors;
+    for (int k = 0; k < m.nloaded; ++k) regressors.push_back({m.load_col[m.loaded[k]], m.load_lag[m.loaded[k]]});
+    for (int j = 1; j <= m.NFIX; ++j) regressors.push_back({m.fix_col[j], m.fix_lag[j]});
+    const auto v = first_value_failing(s, regressors, m.NF + 1, H, is_usable_value);
+    return v ? v->t : 0;
 }
 
-// The horizon as an observation index; 0 when the user leaves the question.
+// The horizon as an observation index; 0 when the user leaves the question (Cancel or a
+// blank answer). Every other answer that is not taken says why and asks again.
 int ask_horizon(Session& s, TvpState& st, const TvpModel& m) {
+    const std::string after = std::to_string(OBS_TO_DATE(s, m.NF + 1));
     for (;;) {
         s.PROMPT_LINES(1) = "THE FINAL ESTIMATION PERIOD IS " + edit_I(OBS_TO_DATE(s, m.NF), 6);
         s.PROMPT_LINES(2) = "ENTER THE PERIOD TO FORECAST UP TO ";
         int answer = st.HORIZON > m.NF && st.HORIZON <= MAXOBS ? OBS_TO_DATE(s, st.HORIZON) : 0;
         ASK_INTEGER(s, "FORECASTING", 2, answer);
+        if (integer_answer_unreadable(s, 1)) {
+            show_message(s, "FORECASTING", {"NOT A DATE: " + s.FILE_NAME.trimmed(),
+                                            "TYPE THE LAST PERIOD TO FORECAST AS A DATE, eg. " + after});
+            continue;
+        }
         if (answer == 0) return 0;
         const int H = DATE_TO_OBS(s, answer);
-        if (H <= m.NF) continue;
+        if (H <= m.NF) {
+            show_message(s, "FORECASTING", {std::to_string(answer) + " IS NOT AFTER THE SAMPLE, WHICH ENDS AT " +
+                                                std::to_string(OBS_TO_DATE(s, m.NF)),
+                                            "A FORECAST RUNS FROM " + after + ": ENTER " + after + " OR LATER"});
+            continue;
+        }
         if (H > MAXOBS) {
             show_message(s, "FORECASTING", {"THE DATA SET ENDS AT " + std::to_string(OBS_TO_DATE(s, MAXOBS)),
                                             "NO FORECAST BEYOND IT"});
@@ -46,8 +60,14 @@ int ask_horizon(Session& s, TvpState& st, const TvpModel& m) {
             continue;
         }
         if (int t = first_missing_regressor(s, m, H)) {
-            show_message(s, "FORECASTING", {"A REGRESSOR IS MISSING AT " + std::to_string(OBS_TO_DATE(s, t)),
-                                            "FORECAST UP TO AN EARLIER PERIOD"});
+            std::vector<std::string> lines{"A REGRESSOR IS MISSING AT " + std::to_string(OBS_TO_DATE(s, t))};
+            if (t > m.NF + 1) {
+                lines.push_back("FORECAST UP TO AN EARLIER PERIOD, " + after + " TO " + std::to_string(OBS_TO_DATE(s, t - 1)));
+            } else {
+                lines.emplace_back("NO PERIOD AFTER THE SAMPLE CAN BE FORECAST:");
+                lines.emplace_back("LEAVE THE QUESTION WITH A BLANK ANSWER");
+            }
+            show_message(s, "FORECASTING", lines);
             continue;
         }
         st.HORIZON = H;

@@ -2,7 +2,8 @@
 // cannot estimate: each is refused before any estimation with a message that names the
 // reason (the variable and date of a value that is missing or not a number, a series
 // that does not vary, a sample too short for the parameters, a start the filter
-// penalises); a TVP graph of small values is drawn.
+// penalises); typed answers that are not numbers are asked again; a TVP graph of small
+// values is drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,17 @@ void write_data(const fs::path& file, const std::vector<Series>& columns) {
     }
 }
 
+// The Nile flow of tests/fixtures/tvp, times `scale`.
+Series nile(double scale) {
+    std::ifstream in(fs::path(VELTA_TEST_DIR) / "fixtures/tvp/nile.dat");
+    std::string head;
+    std::getline(in, head);
+    Series s{"NILE", {}};
+    for (double v; in >> v;) s.values.push_back(num(v * scale));
+    EXPECT_EQ(s.values.size(), 100u);
+    return s;
+}
+
 // The local-level set-up files of the Nile model (Q maximized, x = CNST) for the
 // observed variable Y over observations first..last, in the run's work directory.
 void write_local_level(const fs::path& dir, int first, int last) {
@@ -106,8 +118,8 @@ void run_case(const Case& c) {
     for (const std::string& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << c.what << ": " << text;
 }
 
-// Values that are missing or not numbers, and series that do not vary, are named
-// instead of the failures they used to cause further on.
+// Values that are missing or not numbers, series that do not vary and typed answers
+// that are not numbers are named, instead of the failures they used to cause further on.
 TEST(ModelSamples, RefusalsNameTheVariableAndDate) {
     const Case cases[] = {
         {"state space, a missing observation", {with(Y, 20, "9.0E30")}, N, "40\n1\n",
@@ -130,6 +142,20 @@ TEST(ModelSamples, RefusalsNameTheVariableAndDate) {
          {}},
         {"GARCH-M, a dependent that is not a number", {with(Y, 20, "NaN"), X}, 0, garch(),
          {"MISSING VALUE OF Y AT 20 (NOT A NUMBER)"}, {"MAXIMISING THE LIKELIHOOD FUNCTION"}},
+        // The Nile model to its menus: a weight that is not a number and a horizon that
+        // is not a date are asked again, saying what was typed; a horizon inside the
+        // sample is refused, saying why.
+        {"TVP, a weight and a horizon that are not numbers", {nile(1.0)}, 0,
+         "34\n1\n100\n1\n2\nNILE\n" + END_LIST + END_LIST +
+             "2\n8\n"                 // no path graphs; continue
+             "2\n"                     // END ESTIMATION
+             "1\nNaN\n0.5\n"          // a weight: NaN, then 0.5
+             "2\n8\n2\n5\n2\n"        // its reporting pass and smoother; no more weights
+             "1\nabc\n50\n110\n3\n2\n",  // forecast: text, inside the sample, 110
+         {"NOT A FINITE NUMBER: NaN", "SMOOTHED RESIDUAL ANALYSIS", "NOT A DATE: abc",
+          "TYPE THE LAST PERIOD TO FORECAST AS A DATE, eg. 101", "50 IS NOT AFTER THE SAMPLE, WHICH ENDS AT 100",
+          "A FORECAST RUNS FROM 101: ENTER 101 OR LATER", "FORECAST PROCEDURE"},
+         {"SINGULAR MATRIX"}},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -168,13 +194,7 @@ TEST(ModelSamples, WhatCannotBeEstimatedIsRefusedWithItsReason) {
 // drawn, not written as 0.000000 and refused as a series that does not vary.
 TEST(ModelSamples, TvpGraphsOfSmallValuesAreDrawn) {
     const fs::path dir = fresh_dir("e2e-samples");
-    std::ifstream in(fs::path(VELTA_TEST_DIR) / "fixtures/tvp/nile.dat");
-    std::string line;
-    std::getline(in, line);
-    Series nile{"NILE", {}};
-    for (double v; in >> v;) nile.values.push_back(num(v * 1.0e-10));
-    ASSERT_EQ(nile.values.size(), 100u);
-    write_data(dir / "small.dat", {nile});
+    write_data(dir / "small.dat", {nile(1.0e-10)});
     const std::string script = start_reading("100", "1", (dir / "small.dat").string()) + "34\n1\n100\n1\n2\nNILE\n" +
                                END_LIST + END_LIST + "1\n\n2\n8\n2\n2\n2\n2\nquit\n";
     auto r = run_velta(dir, script);

@@ -289,6 +289,7 @@ TEST(MatrixEntry, Cases) {
         {typed("A", 2, 3, {"1 2", "3 4 5"}) + "\n", {}, "ERROR IN ENTERING MATRIX"},
         {typed("A", 2, 2, {"1 2", ""}) + "\n", {}, "ERROR IN ENTERING MATRIX"},  // an empty field ends the rows
         {typed("A", 1, 2, {"1 x"}) + "\n", {}, "ERROR IN ENTERING MATRIX"},
+        {typed("A", 1, 2, {"1 NaN"}) + "\n", {}, "ERROR IN ENTERING MATRIX"},  // typed values are finite
     };
     for (const auto& c : cases) {
         CalculatorFixture f(c.input);

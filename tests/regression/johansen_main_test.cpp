@@ -177,16 +177,17 @@ TEST(JohansenMain, RestrictedConstantEndsWithoutVectors) {
     EXPECT_TRUE(has_line(out, "            0"));
 }
 
-TEST(JohansenMain, TypedRestrictionAfterAShortRow) {
+TEST(JohansenMain, TypedRestrictionAfterAShortRowAndANumberThatIsNotFinite) {
     JohansenFixture f;
     const std::string restrict = "2\n1\n";
     f.load_denmark(set_up(2, FOUR, "", DENMARK, "2") + restrict + "1 0 0\n0 1\n0 0 1\n0 0 0\n" + restrict +
-                   "1 0 0\n0 1 0\n0 0 1\n0 0 0\n" + repeat("1\n", 3) + "0\n");
+                   "1 0 0\n0 NaN 0\n0 0 1\n0 0 0\n" + restrict + "1 0 0\n0 1 0\n0 0 1\n0 0 0\n" +
+                   repeat("1\n", 3) + "0\n");
     JOHANSEN_MAIN(f.s, 197401, 198703);
 
     expect_cleaned_up(f);
-    EXPECT_NE(f.out.str().find("EACH OF THE  4 ROWS OF H NEEDS  3 NUMBERS"), std::string::npos);
-    EXPECT_EQ(f.shown("MATRIX OF RESTRICTIONS"), 2);
+    EXPECT_EQ(testing::count_of(f.out.str(), "EACH OF THE  4 ROWS OF H NEEDS  3 NUMBERS"), 2);
+    EXPECT_EQ(f.shown("MATRIX OF RESTRICTIONS"), 3);
     const std::string out = f.output_file();
     EXPECT_TRUE(has_line(out, " *** THE COINTEGRATING VECTOR IS RESTRICTED BY THE FOLLOWING H MATRIX *** "));
     EXPECT_EQ(f.windows_shown("COINTEGRATING VECTORS"), 3);

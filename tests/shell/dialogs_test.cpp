@@ -82,6 +82,7 @@ TEST(ValueDialogs, AskReal) {
         double value;
         const char* input;
         double result;
+        const char* refusal = "NOT ONE NUMBER: ";
     } cases[] = {
         {1.5, "\n", 1.5},
         {1.5, "2.25\n", 2.25},
@@ -93,6 +94,10 @@ TEST(ValueDialogs, AskReal) {
         {1.5, "2,5\n2.5\n", 2.5},
         {1.5, "-4 7\n!clear\n", 0.0},
         {1.5, "1.5.2\n\n!close\n", 0.0},
+        // one number, but not a finite one: refused the same way
+        {1.5, "NaN\n2\n", 2.0, "NOT A FINITE NUMBER: "},
+        {1.5, "-Inf\n2\n", 2.0, "NOT A FINITE NUMBER: "},
+        {1.5, "1E400\n2\n", 2.0, "NOT A FINITE NUMBER: "},
     };
     for (const auto& c : cases) {
         ShellFixture f(c.input);
@@ -102,7 +107,7 @@ TEST(ValueDialogs, AskReal) {
         const std::string typed = c.input;
         const std::string first = typed.substr(0, typed.find('\n'));
         const bool refused = typed.find('\n') + 1 < typed.size();
-        EXPECT_EQ(f.out.str().find("NOT ONE NUMBER: " + first) != std::string::npos, refused) << c.input;
+        EXPECT_EQ(f.out.str().find(c.refusal + first) != std::string::npos, refused) << c.input;
         if (refused) {
             EXPECT_NE(f.out.str().find("[" + first + "]"), std::string::npos) << c.input;
         }

@@ -123,13 +123,14 @@ TEST(SetupDialogs, ClosingARowsDialogStops) {
 
 TEST(SetupDialogs, RowsThatDoNotReadAreAskedAgain) {
     std::string input = LOCAL_LEVEL;
-    // Z's rows: first a word, then a blank field (too few values), then the value.
-    input.replace(input.find("REALCONS\n1\n"), 11, "REALCONS\nx\n\n1\n");
+    // Z's rows: first a word, then a blank field (too few values), then a value that is
+    // not finite, then the value.
+    input.replace(input.find("REALCONS\n1\n"), 11, "REALCONS\nx\n\nNaN\n1\n");
     KalFixture f(input);
     int flag = -1;
     CREATE_KAL_FILES(f.s, f.st().KAL_HCOV, flag);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(testing::count_of(f.out.str(), "ENTER THE Z MATRIX  1BY 1"), 3);
+    EXPECT_EQ(testing::count_of(f.out.str(), "ENTER THE Z MATRIX  1BY 1"), 4);
     expect_golden(f, "local_level", all_files());
 }
 

@@ -159,7 +159,7 @@ namespace {
 TEST(TvpForecast, TheHorizonIsADateAndIsRefusedWhereItCannotBeForecast) {
     ModelRun r(REG, {0.09, 0.0006, 0.28});
     r.s.NF = 195;
-    r.answer("200002\n"   // at the end of the sample: asked again
+    r.answer("200002\n"   // inside the sample: refused, saying why
              "200904\n"   // UNEMP is missing at observation 204
              "250001\n"   // beyond observation 2000 (245804)
              "200903\n"   // 203: accepted
@@ -169,7 +169,8 @@ TEST(TvpForecast, TheHorizonIsADateAndIsRefusedWhereItCannotBeForecast) {
     const std::string shown = r.out.str();
     EXPECT_NE(shown.find("A REGRESSOR IS MISSING AT 200904"), std::string::npos);
     EXPECT_NE(shown.find("NO FORECAST BEYOND IT"), std::string::npos);
-    EXPECT_EQ(r.shown("FORECASTING"), 4 + 2);  // four askings, two messages
+    EXPECT_NE(shown.find("200002 IS NOT AFTER THE SAMPLE, WHICH ENDS AT 200703"), std::string::npos);
+    EXPECT_EQ(r.shown("FORECASTING"), 4 + 3);  // four askings, three messages
     EXPECT_EQ(r.st().HORIZON, 203);
     EXPECT_EQ(r.s.NLEAD_PAR(), 3 - 1);
 
