@@ -193,7 +193,9 @@ void open_work_files(Session& s) {
     };
     for (auto& f : files) {
         const std::filesystem::path path = work_file(s, f.name);
-        if (!f.file.open_anew(path, f.mode)) stop(s, "cannot open the work file " + path.string());
+        if (!f.file.open_anew(path, f.mode))
+            stop(s, "cannot open the work file " + path.string() +
+                        (f.file.open_error() == RecordFile::OpenError::not_regular ? ": it is not a regular file" : ""));
     }
 }
 

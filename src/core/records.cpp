@@ -68,7 +68,47 @@ std::FILE* open_regular_for_reading(const std::filesystem::path& path, RecordFil
 
 }  // namespace
 
-bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
+std::FILE* open_for_writing(const std::filesystem::path& path, WriteOpen how, RecordFile::OpenError& error) {
+    error = RecordFile::OpenError::none;
+    // O_NONBLOCK: opening a FIFO never waits for a reader (without one it fails at once).
+    int flags = (how.read_too ? O_RDWR : O_WRONLY) | O_NONBLOCK | O_CLOEXEC;
+    if (how.create) flags |= O_CREAT;
+    if (how.exclusive) flags |= O_EXCL;
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        error = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? RecordFile::OpenError::not_regular
+                                                                        : error_of(err);
+        return nullptr;
+    }
+    // The descriptor, not the name, is checked. Never a FIFO (opened for reading too it
+    // is its own reader and a write could wait for ever), and a device only when asked
+    // for; only a regular file is emptied.
+    struct stat st {};
+    const bool got = ::fstat(fd, &st) == 0;
+    const bool regular = got && S_ISREG(st.st_mode);
+    const bool allowed = regular || (got && !how.regular_only && S_ISCHR(st.st_mode));
+    if (!allowed || (regular && how.truncate && ::ftruncate(fd, 0) != 0)) {
+        error = got && !regular ? RecordFile::OpenError::not_regular : RecordFile::OpenError::other;
+        ::close(fd);
+        return nullptr;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, how.read_too ? "r+b" : "wb");
+    if (!f) {
+        ::close(fd);
+        error = RecordFile::OpenError::other;
+    }
+    return f;
+}
+
+bool RecordFile::open(const std::filesystem::path& path, Mode mode) { return open_as(path, mode, false); }
+
+bool RecordFile::open_work(const std::filesystem::path& path, Mode mode) { return open_as(path, mode, true); }
+
+bool RecordFile::open_as(const std::filesystem::path& path, Mode mode, bool regular_only) {
     close();
     path_ = path;
     failed_ = false;
@@ -80,19 +120,26 @@ bool RecordFile::open(const std::filesystem::path& path, Mode mode) {
     } else if (is_help_text(path)) {
         open_error_ = OpenError::help_text;
     } else {
-        f_ = std::fopen(path.c_str(), mode == Mode::write ? "wb" : mode == Mode::update ? "w+b" : "wxb");
-        if (!f_) open_error_ = error_of(errno);
+        f_ = open_for_writing(path,
+                              {.read_too = mode == Mode::update,
+                               .exclusive = mode == Mode::create_new,
+                               .regular_only = regular_only},
+                              open_error_);
     }
     return f_ != nullptr;
 }
 
 bool RecordFile::open_anew(const std::filesystem::path& path, Mode mode) {
     close();
-    // An empty file costs nothing to truncate; making a new one costs more than that.
-    struct stat st {};
-    if (!is_help_text(path) && ::lstat(path.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && st.st_size == 0))
+    // Only a regular file is replaced: anything else of that name (a FIFO, a directory)
+    // is left alone and refused when opened. An empty file costs nothing to truncate;
+    // making a new one costs more than that.
+    struct stat target {}, st {};
+    const bool regular_or_absent = ::stat(path.c_str(), &target) != 0 || S_ISREG(target.st_mode);
+    if (regular_or_absent && !is_help_text(path) && ::lstat(path.c_str(), &st) == 0 &&
+        !(S_ISREG(st.st_mode) && st.st_size == 0))
         ::unlink(path.c_str());  // a failure shows when the file is opened
-    return open(path, mode);
+    return open_work(path, mode);
 }
 
 bool RecordFile::close() {

@@ -1,8 +1,9 @@
 // Text record files: the output file, the results file, the fields scratch file and
 // every data, matrix and set-up file. Records are written with CR LF; reading accepts
 // LF or CR LF. A failed write is remembered so that no caller reports success falsely.
-// A file opened for reading is a regular file (a FIFO or device is refused, never
-// waited on), and no record read grows past a bound: a file without line ends cannot
+// A file opened for reading, or a work file opened for writing, is a regular file (a
+// FIFO, device or directory is refused, never waited on); no file is ever opened
+// for writing as a FIFO; and no record read grows past a bound: a file without line ends cannot
 // take the memory.
 #pragma once
 
@@ -39,11 +40,16 @@ public:
 
     // Opens path; write and update replace old contents. False when it cannot be opened;
     // for reading, also when it is not a regular file (checked without blocking); for
-    // writing, also when it is one of the help texts.
+    // writing, also when it is one of the help texts, a FIFO or a directory (refused at
+    // once, never waited on); a device may be written.
     bool open(const std::filesystem::path& path, Mode mode);
+    // The same for a work file of the program: for writing too only a regular file or
+    // a new one; anything else of that name is refused (not_regular).
+    bool open_work(const std::filesystem::path& path, Mode mode);
     // Opens a work file for write or update as a new file made in place of the old one,
     // which is removed, never truncated: on ext4 a file cut to length zero is forced to
-    // disk when next closed, and cutting it again waits for that, once per window.
+    // disk when next closed, and cutting it again waits for that, once per window. A
+    // name held by anything but a regular file is refused, never removed.
     bool open_anew(const std::filesystem::path& path, Mode mode);
     OpenError open_error() const { return open_error_; }
     // Closes; false when a write failed since opening (or the close itself failed).
@@ -68,6 +74,8 @@ public:
     bool flush();
 
 private:
+    bool open_as(const std::filesystem::path& path, Mode mode, bool regular_only);
+
     std::FILE* f_ = nullptr;
     std::filesystem::path path_;
     bool failed_ = false;
@@ -85,6 +93,20 @@ private:
     Access last_ = Access::none;
 };
 
+
+// How a file is opened for writing: `read_too` also for reading; `create` makes a
+// missing file; `exclusive` refuses a name that exists; `truncate` empties a regular
+// file; `regular_only` refuses a device too (a FIFO or directory is always refused).
+struct WriteOpen {
+    bool read_too = false;
+    bool create = true;
+    bool exclusive = false;
+    bool truncate = true;
+    bool regular_only = false;
+};
+// Opens `path` for writing without ever waiting on it: a FIFO, a socket or a directory
+// is refused at once (not_regular). nullptr on failure, with `error` saying why.
+std::FILE* open_for_writing(const std::filesystem::path& path, WriteOpen how, RecordFile::OpenError& error);
 
 // Reads every record of a file (LF or CR LF); nullopt when it cannot be opened or a
 // record is longer than MAX_RECORD_LENGTH.

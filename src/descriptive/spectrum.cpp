@@ -115,11 +115,13 @@ void SPECTRUM_REPORT(Session& s, Vec1<const double> X, int N, int column) {
     trace(s, Rec().text("1").X(40).text("****** GRAPH OF THE SPECTRUM ******").str());
     RecordFile f;
     const auto path = work_file(s, "DUMP1");
-    const bool written = f.open(path, RecordFile::Mode::write) && put_records(f, graph_records(s, column, T, P));
+    const bool written = f.open_work(path, RecordFile::Mode::write) && put_records(f, graph_records(s, column, T, P));
 
     SHOW_RESULTS(s, s.WINDOW_TITLE.str().substr(0, 17));
     if (!written) {
-        show_message(s, "Variable Analysis", {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
+        auto lines = file_not_written_lines("THE GRAPH FILE CANNOT BE WRITTEN", path.string(), f.open_error());
+        lines.emplace_back("GRAPH WILL NOT BE PRODUCED");
+        show_message(s, "Variable Analysis", lines);
         return;
     }
     SHOW_GRAPH(s);

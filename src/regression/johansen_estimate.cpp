@@ -352,9 +352,10 @@ void JOHANSEN_ESTIMATE(Session& s, JohansenRun& run, int T, int e) {
     const int n = run.n, nk = run.nk();
 
     RecordFile mat;
-    if (last && !mat.open(work_file(s, "JOHANSEN.MAT"), RecordFile::Mode::write))
+    if (last && !mat.open_work(work_file(s, "JOHANSEN.MAT"), RecordFile::Mode::write))
         throw CommandAbandoned{"JOHANSEN ESTIMATION",
-                               {"THE MATRIX FILE CANNOT BE OPENED", work_file(s, "JOHANSEN.MAT").string()}};
+                               file_not_written_lines("THE MATRIX FILE CANNOT BE OPENED",
+                                                      work_file(s, "JOHANSEN.MAT").string(), mat.open_error())};
 
     JohansenMoments m;
     johansen_moments(s, run, T, m);

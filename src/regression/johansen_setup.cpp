@@ -42,8 +42,11 @@ public:
             s_.NF = nf_;
         }
         run_.work.close();
+        // Only the run's own file goes: a name held by a FIFO or directory was refused.
+        const std::filesystem::path path = work_file(s_, WORK_FILE);
         std::error_code ec;
-        std::filesystem::remove(work_file(s_, WORK_FILE), ec);
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
         s_.results.close();
     }
 
@@ -52,6 +55,11 @@ private:
     JohansenRun& run_;
     int ns_, nf_, exceptions_;
 };
+
+std::vector<std::string> work_file_not_opened(Session& s, const JohansenRun& run) {
+    return file_not_written_lines("THE WORK FILE CANNOT BE OPENED", work_file(s, WORK_FILE).string(),
+                                  run.work.open_error());
+}
 
 void set_prompts(Session& s, std::initializer_list<const char*> lines) {
     int i = 0;
@@ -446,8 +454,8 @@ bool estimate_all(Session& s, JohansenRun& run, int START, int END, int first) {
             run.reset_restriction();
             s.results.close();  // the next attempt's report starts a new results file
             start_results(s);
-            if (!run.work.open(work_file(s, WORK_FILE), RecordFile::Mode::update))
-                throw CommandAbandoned{OOPS, {"THE WORK FILE CANNOT BE OPENED", work_file(s, WORK_FILE).string()}};
+            if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update))
+                throw CommandAbandoned{OOPS, work_file_not_opened(s, run)};
             return false;
         }
         JOHANSEN_ESTIMATE(s, run, T, e);
@@ -493,8 +501,8 @@ int johansen_concentrate(Session& s, JohansenRun& run, int first, int e) {
 void JOHANSEN_MAIN(Session& s, int /*DATA_FIRST_DATE*/, int /*DATA_LAST_DATE*/) {
     JohansenRun run;
     RunScope scope(s, run);
-    if (!run.work.open(work_file(s, WORK_FILE), RecordFile::Mode::update)) {
-        show_message(s, OOPS, {"THE WORK FILE CANNOT BE OPENED", work_file(s, WORK_FILE).string()});
+    if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update)) {
+        show_message(s, OOPS, work_file_not_opened(s, run));
         return;
     }
     run.reset_restriction();

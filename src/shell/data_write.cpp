@@ -109,9 +109,7 @@ bool choose_data_file(Session& s, Layout layout, RecordFile& f, std::string& nam
             remember_data_file(s, name);
             return true;
         }
-        std::vector<std::string> lines{" THE FILE CANNOT BE OPENED FOR WRITING:", " " + name};
-        if (f.open_error() == RecordFile::OpenError::help_text) lines.push_back(" IT IS A HELP TEXT");
-        show_message(s, text.title, lines);
+        show_message(s, text.title, file_not_written_lines(" THE FILE CANNOT BE OPENED FOR WRITING:", name, f.open_error()));
     }
 }
 

@@ -205,7 +205,8 @@ bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     // earlier one behind for the reader to find.
     const std::filesystem::path path = s.fields.path();
     if (!s.fields.open_anew(path, RecordFile::Mode::update))
-        throw CommandAbandoned{"OOOOPS", {"CANNOT OPEN THE WORK FILE", path.string()}};
+        throw CommandAbandoned{"OOOOPS",
+                               file_not_written_lines("CANNOT OPEN THE WORK FILE", path.string(), s.fields.open_error())};
 
     std::vector<DialogItem> items;
     add_prompt_items(s, items, N);

@@ -237,9 +237,10 @@ std::vector<std::string> graph_file_records(const GraphOut& g) {
 void show_graph_of(Session& s, const GraphOut& g, std::string_view message_title) {
     const auto path = work_file(s, "DUMP1");
     RecordFile f;
-    if (!f.open(path, RecordFile::Mode::write) || !put_records(f, graph_file_records(g))) {
-        show_message(s, message_title,
-                     {"THE GRAPH FILE CANNOT BE WRITTEN", path.string(), "GRAPH WILL NOT BE PRODUCED"});
+    if (!f.open_work(path, RecordFile::Mode::write) || !put_records(f, graph_file_records(g))) {
+        auto lines = file_not_written_lines("THE GRAPH FILE CANNOT BE WRITTEN", path.string(), f.open_error());
+        lines.emplace_back("GRAPH WILL NOT BE PRODUCED");
+        show_message(s, message_title, lines);
         return;
     }
     SHOW_GRAPH(s);

@@ -58,7 +58,8 @@ void OPEN_RESULTS_FILE(Session& s) {
     const std::filesystem::path path = work_file(s, RESULTS_FILE);
     if (s.results.is_open() && s.results.path() == path) return;
     if (!s.results.open_anew(path, RecordFile::Mode::write))
-        throw CommandAbandoned{"OOOOPS", {"CANNOT OPEN THE RESULTS FILE", path.string()}};
+        throw CommandAbandoned{"OOOOPS", file_not_written_lines("CANNOT OPEN THE RESULTS FILE", path.string(),
+                                                                s.results.open_error())};
 }
 
 void SHOW_RESULTS(Session& s, std::string_view TITLE) {
@@ -108,15 +109,30 @@ void show_message_keeping_prompts(Session& s, std::string_view title, const std:
     s.PROMPT_LINES = prompts;
 }
 
+void add_name_lines(std::vector<std::string>& lines, std::string_view name, std::string_view indent,
+                    std::size_t keep_free) {
+    const std::size_t width = std::max<std::size_t>(PROMPT_WIDTH - std::min(indent.size(), PROMPT_WIDTH / 2), 1);
+    for (std::size_t at = 0; at < name.size() && lines.size() + 1 + keep_free < static_cast<std::size_t>(NPROMPT);
+         at += width)
+        lines.push_back(std::string(indent) + std::string(name.substr(at, width)));
+}
+
 std::vector<std::string> file_not_opened_lines(std::string_view name, RecordFile::OpenError why,
                                                std::string_view indent) {
     const char* what = why == RecordFile::OpenError::not_found     ? "FILE NOT FOUND:"
                        : why == RecordFile::OpenError::not_regular ? "NOT A REGULAR FILE, IT CANNOT BE READ:"
                                                                    : "THE FILE CANNOT BE READ:";
     std::vector<std::string> lines{std::string(indent) + what};
-    const std::size_t width = std::max<std::size_t>(PROMPT_WIDTH - std::min(indent.size(), PROMPT_WIDTH / 2), 1);
-    for (std::size_t at = 0; at < name.size() && lines.size() + 1 < static_cast<std::size_t>(NPROMPT); at += width)
-        lines.push_back(std::string(indent) + std::string(name.substr(at, width)));
+    add_name_lines(lines, name, indent);
+    return lines;
+}
+
+std::vector<std::string> file_not_written_lines(std::string_view heading, std::string_view name,
+                                                RecordFile::OpenError why) {
+    std::vector<std::string> lines{std::string(heading)};
+    add_name_lines(lines, name, "", 2);
+    if (why == RecordFile::OpenError::not_regular) lines.emplace_back("IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)");
+    else if (why == RecordFile::OpenError::help_text) lines.emplace_back("IT IS A HELP TEXT");
     return lines;
 }
 

@@ -52,6 +52,17 @@ void show_message_keeping_prompts(Session& s, std::string_view title, const std:
 std::vector<std::string> file_not_opened_lines(std::string_view name, RecordFile::OpenError why,
                                                std::string_view indent = " ");
 
+// The name in pieces of a message line, each after `indent`, appended to `lines` while
+// they stay below the most a message holds less `keep_free`.
+void add_name_lines(std::vector<std::string>& lines, std::string_view name, std::string_view indent,
+                    std::size_t keep_free = 0);
+
+// The lines that say a file could not be opened for writing: `heading`, the name in
+// pieces of a message line, then why when the name is held by something other than a
+// regular file (which is never written or waited on) or is a help text.
+std::vector<std::string> file_not_written_lines(std::string_view heading, std::string_view name,
+                                                RecordFile::OpenError why);
+
 // A message written in steps: open, add lines any number of times, then wait for the
 // user and remove it.
 void OPEN_MESSAGE_WINDOW(Session& s, std::string_view TITLE);

@@ -49,7 +49,8 @@ bool kal_open_work_files(Session& s) {
     } files[] = {{st.tempreg1, "TEMPREG.1", TEMPREG1_RECORD}, {st.tempreg2, "TEMPREG.2", TEMPREG2_RECORD}};
     for (const auto& f : files)
         if (!f.file.open(work_file(s, f.name), f.length, true)) {
-            show_message(s, KAL_FAULT_TITLE, {"CANNOT OPEN THE WORK FILE " + std::string(f.name)});
+            show_message(s, KAL_FAULT_TITLE, file_not_written_lines("CANNOT OPEN THE WORK FILE",
+                                                                    work_file(s, f.name).string(), f.file.open_error()));
             return false;
         }
     return true;

@@ -7,11 +7,7 @@ namespace velta {
 
 bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length, bool empty) {
     close();
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) return false;
-    f_ = empty ? nullptr : std::fopen(path.c_str(), "r+b");
-    if (!f_) f_ = std::fopen(path.c_str(), "w+b");
+    f_ = open_for_writing(path, {.read_too = true, .truncate = empty, .regular_only = true}, error_);
     length_ = record_length;
     record_.assign(length_, 0);
     return f_ != nullptr;

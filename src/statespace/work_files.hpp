@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "core/records.hpp"
+
 namespace velta {
 
 inline constexpr std::size_t TEMPREG1_RECORD = 240;   // 30 doubles
@@ -20,9 +22,10 @@ public:
     DirectAccessFile& operator=(const DirectAccessFile&) = delete;
     ~DirectAccessFile() { close(); }
 
-    // False when the file cannot be opened or created (or is not a regular file).
-    // `empty`: an existing file loses its records.
+    // False when the file cannot be opened or created, or is not a regular file (never
+    // waited on); open_error() says why. `empty`: an existing file loses its records.
     bool open(const std::filesystem::path& path, std::size_t record_length, bool empty = false);
+    RecordFile::OpenError open_error() const { return error_; }
     void close();
     bool is_open() const { return f_ != nullptr; }
     std::size_t record_length() const { return length_; }
@@ -37,6 +40,7 @@ public:
 private:
     std::FILE* f_ = nullptr;
     std::size_t length_ = 0;
+    RecordFile::OpenError error_ = RecordFile::OpenError::none;
     std::vector<unsigned char> record_;  // one record, reused
 };
 

@@ -31,8 +31,9 @@ void write_covariance_file(Session& s, TvpState& st, const TvpModel& m) {
     }
     const auto path = work_file(s, "COVAR.TIM");
     RecordFile f;
-    if (!f.open(path, RecordFile::Mode::write) || !put_records(f, records))
-        show_message(s, TVP_TITLE, {"THE FILE COVAR.TIM CANNOT BE WRITTEN", path.string()});
+    if (!f.open_work(path, RecordFile::Mode::write) || !put_records(f, records))
+        show_message(s, TVP_TITLE, file_not_written_lines("THE FILE COVAR.TIM CANNOT BE WRITTEN", path.string(),
+                                                          f.open_error()));
 }
 
 // Graphs of each filtered path with bands of two standard errors, each offered as a

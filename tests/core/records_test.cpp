@@ -1,4 +1,4 @@
-// Record files as readers open them: regular files only, never waiting on a FIFO, and
+// Record files as readers and writers open them: regular files only, never waiting on a FIFO, and
 // no record read past the length bound; records cut from blocks read ahead, whatever
 // their length and wherever a block ends; reads and writes mixed on one file; and work
 // files made anew rather than truncated.
@@ -45,6 +45,54 @@ TEST(RecordFile, OpensOnlyRegularFilesForReading) {
         EXPECT_EQ(opened, c.opens) << c.path;
         EXPECT_EQ(f.open_error(), c.error) << c.path;
     }
+}
+
+// No open for writing waits on a FIFO: a FIFO or a directory is never opened. A work
+// file (open_work, open_anew) is a regular file or a new one: anything else of its name
+// is refused and left as it was; a file the user names may be a device.
+TEST(RecordFile, OpeningForWritingNeverWaitsAndWorkFilesAreRegular) {
+    const fs::path d = fresh_dir("records");
+    fs::create_directories(d / "dir");
+    const fs::path fifo = testing::make_fifo(d, "fifo");
+    using E = RecordFile::OpenError;
+    using M = RecordFile::Mode;
+    enum How { any, work, anew };
+    struct Case {
+        fs::path path;
+        std::vector<How> hows;
+        bool opens;          // by open_work and open_anew
+        bool opens_any;      // by open
+    } cases[] = {
+        {d / "plain", {any, work, anew}, true, true},
+        {d / "absent", {any, work, anew}, true, true},
+        {d / "dir", {any, work, anew}, false, false},
+        {fifo, {any, work, anew}, false, false},
+        {"/dev/null", {any, work}, false, true},  // never anew: nothing may remove it
+    };
+    for (const auto& c : cases)
+        for (How how : c.hows)
+            for (M mode : {M::write, M::update, M::create_new}) {
+                if (how == anew && mode == M::create_new) continue;
+                const std::string what = c.path.string() + " how " + std::to_string(how) + " mode " +
+                                         std::to_string(static_cast<int>(mode));
+                fs::remove(d / "absent");
+                std::ofstream(d / "plain") << "old\n";
+                RecordFile f;
+                bool opened = false;
+                EXPECT_TRUE(testing::returns_without_waiting(fifo, [&] {
+                    opened = how == any ? f.open(c.path, mode) : how == work ? f.open_work(c.path, mode)
+                                                                             : f.open_anew(c.path, mode);
+                })) << what;
+                // create_new takes no name that exists.
+                const bool exists = c.path != d / "absent";
+                const bool expect = (how == any ? c.opens_any : c.opens) && !(mode == M::create_new && exists);
+                EXPECT_EQ(opened, expect) << what;
+                if (!opened && !(mode == M::create_new && exists)) {
+                    EXPECT_EQ(f.open_error(), E::not_regular) << what;
+                }
+            }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(d / "dir"));
 }
 
 TEST(RecordFile, ARecordPastTheBoundEndsTheReading) {

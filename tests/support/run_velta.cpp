@@ -46,7 +46,10 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-RunResult run_velta(const fs::path& dir, const std::string& script) {
+namespace {
+
+// `prefix` stands before the program in the command line.
+RunResult run_velta_after(const std::string& prefix, const fs::path& dir, const std::string& script) {
     RunResult r;
     r.dir = dir;
     r.work_dir = dir / "cache" / "velta";
@@ -54,13 +57,21 @@ RunResult run_velta(const fs::path& dir, const std::string& script) {
         std::ofstream f(dir / "session.script", std::ios::binary);
         f << script;
     }
-    std::string cmd = "cd '" + dir.string() + "' && XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
-                      VELTA_BINARY + "' --script session.script >stdout.txt 2>stderr.txt </dev/null";
+    std::string cmd = "cd '" + dir.string() + "' && XDG_CACHE_HOME='" + (dir / "cache").string() + "' " + prefix +
+                      "'" + VELTA_BINARY + "' --script session.script >stdout.txt 2>stderr.txt </dev/null";
     int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.out = slurp(dir / "stdout.txt");
     r.err = slurp(dir / "stderr.txt");
     return r;
+}
+
+}  // namespace
+
+RunResult run_velta(const fs::path& dir, const std::string& script) { return run_velta_after("", dir, script); }
+
+RunResult run_velta_within(const fs::path& dir, const std::string& script, int seconds) {
+    return run_velta_after("timeout -k 5 " + std::to_string(seconds) + " ", dir, script);
 }
 
 RunResult run_example_script(const std::string& tag, const std::string& script, const std::vector<std::string>& data) {

@@ -29,6 +29,10 @@ std::filesystem::path fresh_dir(const std::string& tag);
 // XDG_CACHE_HOME = dir/cache. Files the test put in `dir` beforehand are seen by the run.
 RunResult run_velta(const std::filesystem::path& dir, const std::string& script);
 
+// The same, ended after `seconds` when it has not finished by then (exit status 124):
+// for a session that a fault could keep waiting for ever.
+RunResult run_velta_within(const std::filesystem::path& dir, const std::string& script, int seconds);
+
 // Runs the script docs/examples/SCRIPT as its comments say, from the top of a fresh tree
 // that holds the data files `data` of docs/examples/ (no more of the source tree).
 RunResult run_example_script(const std::string& tag, const std::string& script, const std::vector<std::string>& data);
