@@ -71,8 +71,7 @@ bool finite_rows(Mat1<const double> a, int rows, int cols) {
 }
 
 void write_file(Session& s, const MatrixStore& store) {
-    auto path = ask_file_name(s, work_file(s, "MATRIX.DAT").string(), "open file to save matricies",
-                              FileChooser::save);
+    auto path = ask_save_file(s, work_file(s, "MATRIX.DAT").string(), "open file to save matricies", TITLE);
     if (!path) return;
     if (!write_matrix_file(*path, store))
         show_message(s, TITLE, {"THE MATRIX FILE COULD NOT BE WRITTEN", *path});

@@ -21,12 +21,16 @@ enum MenuItem { NEW = 1, ADAPT, STEP_RESPONSES, JOHANSEN, NEW_OUTPUT, CLOSE };
 
 // Replaces the output file by one the user names. The old file stays open, and keeps
 // the reports, until the new one has opened; Cancel, or a file that cannot be opened,
-// keeps it.
+// keeps it. Another existing file is replaced only when the user says so.
 void open_new_output_file(Session& s) {
-    const auto name = ask_file_name(s, "NEWOUT.OUT", "new output file", FileChooser::save);
-    if (!name) return;
-    std::error_code ec;
-    if (s.output.is_open() && std::filesystem::equivalent(*name, s.output.path(), ec)) return;  // already in use
+    std::optional<std::string> name;
+    for (;;) {
+        name = ask_file_name(s, "NEWOUT.OUT", "new output file", FileChooser::save);
+        if (!name) return;
+        std::error_code ec;
+        if (s.output.is_open() && std::filesystem::equivalent(*name, s.output.path(), ec)) return;  // already in use
+        if (may_replace_file(s, *name, "new output file")) break;
+    }
     RecordFile fresh;
     if (!fresh.open(*name, RecordFile::Mode::write)) {
         show_message(s, "OOOOPS", {"CANNOT OPEN THE OUTPUT FILE", *name, "THE REPORTS STILL GO TO", s.output.path().string()});

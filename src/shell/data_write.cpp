@@ -39,12 +39,6 @@ const LayoutTexts& texts(Layout layout) {
     return t[static_cast<int>(layout) - 1];
 }
 
-// What the QVF loop remembers: the name typed last, offered again.
-struct WriteState {
-    VarName qvf_name;
-};
-
-
 void append(std::vector<std::string>& to, const std::vector<std::string>& records) {
     to.insert(to.end(), records.begin(), records.end());
 }
@@ -95,12 +89,12 @@ void log_names(Session& s, const char* heading) {
 // Asks the file until one opens for writing; false when the chooser is cancelled,
 // which writes nothing (no fallback name is ever written over). The chooser proposes
 // the layout's data file name (the last read or written, else its default), never what
-// another dialog left in FILE_NAME.
+// another dialog left in FILE_NAME; an existing file is replaced only when the user
+// says so.
 bool choose_data_file(Session& s, Layout layout, RecordFile& f, std::string& name) {
     const LayoutTexts& text = texts(layout);
     for (;;) {
-        const auto chosen = ask_file_name(s, proposed_data_file(s, layout), "choose data file name",
-                                          FileChooser::save);
+        const auto chosen = ask_save_file(s, proposed_data_file(s, layout), "choose data file name", text.title);
         if (!chosen) return false;
         name = *chosen;
         s.FILE_NAME = name;
@@ -134,9 +128,10 @@ void write_layout(Session& s, Layout layout) {
     if (text.log_heading) log_names(s, text.log_heading);
 }
 
+// The name field starts empty each round, so that Enter finishes the loop.
 void write_qvf_files(Session& s) {
-    VarName& typed = s.state<WriteState>().qvf_name;
     for (;;) {
+        VarName typed;
         s.PROMPT_LINES(1) = "WHAT IS THE VARIABLE NAME";
         s.PROMPT_LINES(2) = "TO FINISH <ENTER>";
         ASK_TEXT(s, "WRITE DATA", 2, typed);
@@ -151,6 +146,7 @@ void write_qvf_files(Session& s) {
             show_message(s, "oops", {"THE NAME " + s.VAR_NAMES(col).str() + " CANNOT NAME A FILE HERE", "NOTHING WRITTEN"});
             continue;
         }
+        if (!may_replace_file(s, file, "WRITE DATA")) continue;
         if (!write_qvf_file(s, col, {})) write_failed(s, "WRITE DATA", file);
     }
 }

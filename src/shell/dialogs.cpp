@@ -151,6 +151,25 @@ void ask_text(Session& s, std::string_view TITLE, int N, std::string& ANSWER, st
 
 // ---- menus --------------------------------------------------------------------------
 
+namespace {
+
+// Runs a menu whose list box is items[list] and sets CHOICE from it: on OK the number
+// of the (last) line equal to the selected one, or CHOICE unchanged with nothing
+// selected; on any other ending 0.
+void run_menu(Session& s, std::vector<DialogItem>& items, std::size_t list, std::string_view TITLE, int& CHOICE) {
+    if (run_modal(s, items, TITLE, 0.1, 0.25, DLG_WIDTH) != ID_OK) {
+        CHOICE = 0;
+        return;
+    }
+    const DialogItem& box = items[list];
+    if (box.selected < 1 || box.selected > static_cast<int>(box.lines.size())) return;
+    const std::string& picked = box.lines[static_cast<std::size_t>(box.selected - 1)];
+    for (int i = 1; i <= static_cast<int>(box.lines.size()); ++i)
+        if (box.lines[static_cast<std::size_t>(i - 1)] == picked) CHOICE = i;  // equal lines: the last wins
+}
+
+}  // namespace
+
 void CHOOSE_LINE(Session& s, int N, int& CHOICE, std::string_view TITLE) {
     N = std::clamp(N, 0, NPROMPT);
     std::vector<DialogItem> items;
@@ -162,17 +181,36 @@ void CHOOSE_LINE(Session& s, int N, int& CHOICE, std::string_view TITLE) {
     items.push_back(dialog_item(ITEM_CANCEL, "", "", 0, 65, row));
     items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, 110, row));
     items.push_back(dialog_item(ITEM_BUTTON, "vars", "", ID_VARS, 160, row));
+    run_menu(s, items, 0, TITLE, CHOICE);
+}
 
-    int r = run_modal(s, items, TITLE, 0.1, 0.25, DLG_WIDTH);
-    if (r != ID_OK) {
-        CHOICE = 0;
-        return;
+void choose_line_below(Session& s, const std::vector<std::string>& text, const std::vector<std::string>& lines,
+                       int& CHOICE, std::string_view TITLE, bool with_help) {
+    std::vector<DialogItem> items;
+    for (const std::string& t : text) items.push_back(dialog_item(ITEM_STATIC, t, "", 0, NO_POS, NO_POS, DLG_WIDTH));
+    const std::size_t list = items.size();
+    DialogItem box = dialog_item(ITEM_LIST, "", "", 0, NO_POS, NO_POS, 200, 8 * static_cast<int>(lines.size()) + 2);
+    for (const std::string& l : lines) box.lines.push_back(trim_right(l));
+    items.push_back(std::move(box));
+    items.push_back(dialog_item(ITEM_OK, ""));
+    items.push_back(dialog_item(ITEM_CANCEL, "", "", 0, RIGHT_OF_PREVIOUS));
+    if (with_help) {
+        items.push_back(dialog_item(ITEM_BUTTON, "help", "", ID_HELP, RIGHT_OF_PREVIOUS));
+        items.push_back(dialog_item(ITEM_BUTTON, "vars", "", ID_VARS, RIGHT_OF_PREVIOUS));
     }
-    const DialogItem& box = items[0];
-    if (box.selected < 1 || box.selected > static_cast<int>(box.lines.size())) return;
-    const std::string& picked = box.lines[static_cast<std::size_t>(box.selected - 1)];
-    for (int i = 1; i <= N; ++i)
-        if (s.PROMPT_LINES(i).trimmed() == picked) CHOICE = i;  // equal lines: the last wins
+    run_menu(s, items, list, TITLE, CHOICE);
+}
+
+bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE) {
+    std::error_code ec;
+    // Absent, or refused when opened (not a regular file, a help text): nothing to ask.
+    if (!std::filesystem::is_regular_file(path, ec) || is_help_text(path)) return true;
+    std::vector<std::string> text{"THE FILE EXISTS:"};
+    add_name_lines(text, path.string(), "", 1);
+    text.emplace_back("REPLACE IT? NO KEEPS IT AS IT IS");
+    int choice = 1;
+    choose_line_below(s, text, {"NO", "YES"}, choice, TITLE, false);
+    return choice == 2;
 }
 
 // ---- file choosers ------------------------------------------------------------------
@@ -188,6 +226,14 @@ std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, 
     if (s.kit.WINDOW_EXISTS(owner)) s.kit.DESTROY_WINDOW(owner);
     if (!chosen) return std::nullopt;
     return map_file_name(*chosen);
+}
+
+std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, std::string_view TITLE,
+                                         std::string_view question_title) {
+    for (;;) {
+        auto chosen = ask_file_name(s, proposed, TITLE, FileChooser::save);
+        if (!chosen || may_replace_file(s, *chosen, question_title)) return chosen;
+    }
 }
 
 void CHOOSE_OPEN_FILE(Session& s, std::string& NAME, std::string_view TITLE) {

@@ -4,6 +4,7 @@
 // The number dialogs show and read their value through FILE_NAME, which they overwrite.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ void ASK_TEXT(Session& s, std::string_view TITLE, int N, FixedText<L>& ANSWER) {
 // one, or CHOICE unchanged with nothing selected. Cancel or closing: 0.
 void CHOOSE_LINE(Session& s, int N, int& CHOICE, std::string_view TITLE);
 
+// The same menu of `lines` below static texts `text` (a dialog laid out in rows), with
+// OK and Cancel, and "help" and "vars" when `with_help`.
+void choose_line_below(Session& s, const std::vector<std::string>& text, const std::vector<std::string>& lines,
+                       int& CHOICE, std::string_view TITLE, bool with_help = true);
+
 // ---- file choosers ------------------------------------------------------------------
 // NAME is a path of any length: a chosen path is never cut. A drive prefix or
 // backslashes in a proposed or typed name are mapped to this system's form.
@@ -70,6 +76,17 @@ enum class FileChooser { open, save };
 // The system's chooser proposing `proposed`; nullopt when cancelled.
 std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, std::string_view TITLE,
                                          FileChooser kind);
+
+// Whether a file may be written at `path`: true when no regular file has that name
+// (anything else of that name, and a help text, is refused when opened), else the
+// answer to a question titled TITLE that names the file. No is the default: Enter,
+// Cancel or closing keep the file.
+bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE);
+
+// The save chooser, asking before an existing file is replaced (the question titled
+// `question_title`); No brings the chooser back. nullopt when the chooser is cancelled.
+std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, std::string_view TITLE,
+                                         std::string_view question_title);
 
 // Cancelled: NAME becomes "velta.dat".
 void CHOOSE_OPEN_FILE(Session& s, std::string& NAME, std::string_view TITLE);

@@ -79,6 +79,15 @@ TEST(DataWriteSession, QvfDifferenceGraphAndFileByObservation) {
                       {" DATA BY OBSERVATION ", " LRM      LRY      LPY      IBO      IDE      DLRM    "}));
 }
 
+// The QVF name field starts empty each round, so Enter at the console finishes the loop.
+TEST(DataWriteSession, EnterFinishesTheQvfNames) {
+    const fs::path dir = with_denmark("e2e-write-qvf");
+    auto r = run_velta(dir, READ_DENMARK + "26\n4\nLRM\n\n5\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count_of(r.out, "TO FINISH <ENTER>\n  []\n"), 2);
+    EXPECT_EQ(records(dir / "LRM     .QVF").size(), 2u + 19u);
+}
+
 TEST(DataWriteSession, ASecondRunKeepsTheGraphsOfTheFirst) {
     const fs::path dir = with_denmark("e2e-graph-numbers");
     const std::string script = READ_DENMARK + "24\nLRM\n197401\n198703\n\n\nquit\n";

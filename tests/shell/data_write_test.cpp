@@ -183,13 +183,13 @@ TEST(WriteData, QvfFilesAreNamedByTheVariableWithItsBlanks) {
     InDirectory here(f.dir);
     f.s.NS = 2;
     f.s.NF = 5;
-    // Each name in turn; the field then offers the last name, which !clear blanks to
-    // finish; the menu comes back and its return line ends the command.
+    // Each name in turn; the field starts empty each time, and an empty answer (here
+    // blanked by !clear) finishes; the menu comes back and its return line ends the command.
     f.write("4\nGDP\nCONSUMPT\nNOSUCH\n!clear\n5\n");
     EXPECT_EQ(written(f.dir / "GDP     .QVF"), expected("data_write_gdp.qvf"));
     EXPECT_EQ(written(f.dir / "CONSUMPT.QVF"), expected("data_write_consumpt.qvf"));
     EXPECT_TRUE(f.says("--- window \"oops\" ---\n  VARIABLE NAME NOT RECOGNISED\n"));
-    EXPECT_TRUE(f.says("[CONSUMPT]"));  // the name typed last, offered
+    EXPECT_FALSE(f.says("[CONSUMPT]"));  // the name typed last is not offered again
     EXPECT_EQ(f.shown("WRITE DATA"), 2 + 4);  // the menu twice, the name question four times
     EXPECT_EQ(f.s.NS, 2);
     EXPECT_EQ(f.s.NF, 5);
