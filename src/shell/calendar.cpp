@@ -89,6 +89,15 @@ void ASK_FREQ_START(Session& s) {
 
         s.START_YEAR = date / 100;
         s.START_PERIOD = date - 100 * s.START_YEAR;
+        if (s.START_YEAR >= 100 && s.START_YEAR < 1900 && s.FREQ != 100) {
+            // Adding 1900 is meant for a two-digit year; 1875 would become 3775.
+            show_message(s, "OOOOPS",
+                         {"THE FIRST YEAR " + std::to_string(s.START_YEAR) + " LIES BEFORE 1900, WHERE THE CALENDAR",
+                          "STARTS: A YEAR BELOW 100 IS READ AS 19YY (6301 IS 196301),",
+                          "SO DATES OF EARLIER YEARS WOULD BE READ WRONGLY.",
+                          "UNDATED DATA (FREQUENCY 100) MAY START ANYWHERE."});
+            continue;
+        }
         if (s.START_YEAR < 1900 && s.FREQ != 100) s.START_YEAR += 1900;
         s.NS = 1;
         s.NF = 2;

@@ -1,5 +1,5 @@
-// Scripted sessions of the dates dialog and of analyses chosen without data: leaving the
-// dates dialog leaves the command, a date that cannot be read or a sample outside the
+// Scripted sessions of the calendar, the dates dialog and of analyses chosen without
+// data: a first year before 1900 is refused, leaving the dates dialog leaves the command, a date that cannot be read or a sample outside the
 // data is said, and an analysis with no data says so instead of asking dates.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,12 @@ struct Case {
 
 TEST(DatesSession, LeavingSayingAndRefusing) {
     const Case cases[] = {
+        {"a four-digit first year before 1900 is refused, saying why; the calendar is asked again",
+         "\n4\n187501\n4\n196501\nquit\n",
+         {"THE FIRST YEAR 1875 LIES BEFORE 1900, WHERE THE CALENDAR",
+          "STARTS: A YEAR BELOW 100 IS READ AS 19YY (6301 IS 196301),", "--- dialog \"define dates and frequency\"",
+          "> quit"},
+         0},
         {"a cancelled reading leaves no data: the analyses say so",
          START + "20\n!cancel\n30\n1\n4\n6\n27\nBvar/Correlation\nquit\n",
          {NO_DATA_LINE, "--- dialog \"regression\"", NO_DATA_LINE, "--- dialog \"regression\"", NO_DATA_LINE,

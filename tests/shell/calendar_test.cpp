@@ -111,8 +111,10 @@ TEST(Calendar, StartUpDialog) {
     } cases[] = {
         {"4\n6301\n", 4, 1963, 1, 1},
         {"4\n196301\n", 4, 1963, 1, 1},
-        {"1\n185001\n", 1, 3750, 1, 1},  // every dated year below 1900 gets 1900 added
+        {"1\n185001\n1\n195001\n", 1, 1950, 1, 2},  // a dated year of 100..1899 is refused
+        {"1\n8501\n", 1, 1985, 1, 1},               // a two-digit year is 19YY
         {"100\n1\n", 100, 0, 1, 1},
+        {"100\n150001\n", 100, 1500, 1, 1},  // undated data may start anywhere
         {"\n\n", 4, 1965, 1, 1},         // the proposals
         {"12,\n199003\n", 12, 1990, 3, 1},
         {"0\n6301\n4\n6301\n", 4, 1963, 1, 2},   // a frequency below 1 is refused
@@ -156,6 +158,8 @@ TEST(Calendar, StartUpRefusalExplainsItself) {
         {"4\n2147483647\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
         {"4\n1000000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
         {"4\n-100000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
+        {"4\n187501\n4\n6301\n", "THE FIRST YEAR 1875 LIES BEFORE 1900, WHERE THE CALENDAR"},
+        {"12\n50001\n4\n6301\n", "THE FIRST YEAR 500 LIES BEFORE 1900"},
     };
     for (const auto& c : cases) {
         ShellFixture g(c.input);
