@@ -40,8 +40,9 @@ KalEstimateCounts kalman_estimate(Session& s, Vec1<double> P, int NPAR, int& NLE
         double F = 0.0;
         obj.evaluate(s, NPAR, P, F);
         if (obj.last_penalty() != KalPenalty::none) {
+            // Nothing was reported: no results window, and the next report starts afresh.
             show_message(s, KAL_TITLE, start_penalty_lines(s, obj.last_pass()));
-            SHOW_RESULTS(s, KAL_TITLE);
+            s.results.close();
             counts.evaluations = obj.evaluations();
             return counts;
         }
@@ -65,7 +66,7 @@ KalEstimateCounts kalman_estimate(Session& s, Vec1<double> P, int NPAR, int& NLE
         mlkit::report_log_likelihood(s, LOGL);
         if (obj.silent_penalties() > 0)
             trace(s, Rec().text(" PENALISED EVALUATIONS DURING THE ESTIMATION: ").I(0, obj.silent_penalties())
-                         .text(" (LAST: ").text(kal_penalty_text(obj.last_penalty())).text(")").str());
+                         .text(" (LAST: ").text(kal_penalty_text(obj.last_silent_penalty())).text(")").str());
         trace(s, Rec().text("1").X(40).text("******  ANALYSIS OF MODEL PREDICTIONS  ****").str());
     }
     counts.optimisation_evaluations = obj.evaluations();

@@ -500,7 +500,10 @@ void KalmanObjective::evaluate(Session& s, int, Vec1<const double> P, double& F)
     }
     F = last_.F;
     last_penalty_ = last_.penalty;
-    if (s.PASS_MODE() == 0 && last_.penalty != KalPenalty::none) ++silent_penalties_;
+    if (s.PASS_MODE() == 0 && last_.penalty != KalPenalty::none) {
+        ++silent_penalties_;
+        last_silent_penalty_ = last_.penalty;
+    }
 }
 
 }  // namespace velta

@@ -94,12 +94,15 @@ public:
 
     long evaluations() const { return evaluations_; }
     long silent_penalties() const { return silent_penalties_; }
+    // The condition of the last silent evaluation that was penalised.
+    KalPenalty last_silent_penalty() const { return last_silent_penalty_; }
     KalPenalty last_penalty() const { return last_penalty_; }
     const KalPass& last_pass() const { return last_; }
 
 private:
     long evaluations_ = 0;
     long silent_penalties_ = 0;
+    KalPenalty last_silent_penalty_ = KalPenalty::none;
     KalPenalty last_penalty_ = KalPenalty::none;
     KalPass last_;
 };

@@ -1,6 +1,7 @@
 #include "statespace/kalman_main.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "core/edit.hpp"
@@ -60,10 +61,62 @@ namespace {
 
 bool names_a_program(const char* v) { return v && std::string_view(v).find_first_not_of(" \t\n") != std::string_view::npos; }
 
-// Starts the editor and waits for it; false when it could not be started.
+// The variable that names the outside editor and its value: $VISUAL, else $EDITOR.
+struct EditorVariable {
+    const char* name;
+    std::string value;
+};
+std::optional<EditorVariable> editor_variable() {
+    for (const char* name : {"VISUAL", "EDITOR"})
+        if (const char* v = std::getenv(name); names_a_program(v)) return EditorVariable{name, v};
+    return std::nullopt;
+}
+
+// Starts the editor and waits for it. When it cannot be started a message says so and
+// which variables named it, and false is returned.
 bool run_editor(Session& s) {
-    const std::string command = kal_editor_command();
-    return !command.empty() && s.kit.SPAWN_PROCESS(command, trim_right(s.DUMP_DIR)) == 0;
+    const auto editor = editor_variable();
+    if (editor && s.kit.SPAWN_PROCESS(kal_editor_command(), trim_right(s.DUMP_DIR)) == 0) return true;
+    s.PROMPT_LINES(1) = "sorry, could not find that editor in your system";
+    if (editor) {
+        s.PROMPT_LINES(2) = "$" + std::string(editor->name) + " NAMES IT, BUT IT CANNOT BE STARTED:";
+        s.PROMPT_LINES(3) = editor->value;
+    } else {
+        s.PROMPT_LINES(2) = "THE EDITOR IS NAMED BY $VISUAL, ELSE BY $EDITOR,";
+        s.PROMPT_LINES(3) = "AND NEITHER NAMES A PROGRAM";
+    }
+    OPEN_MESSAGE_WINDOW(s, "edit files");
+    WRITE_MESSAGE_LINES(s, 3);
+    CLOSE_MESSAGE_WINDOW(s);
+    return false;
+}
+
+// The work directory in pieces of a message line, after `heading`.
+std::vector<std::string> work_dir_lines(Session& s, std::string heading) {
+    std::vector<std::string> lines{std::move(heading)};
+    add_name_lines(lines, trim_right(s.DUMP_DIR), " ", 1);
+    return lines;
+}
+
+// Says that "SET.KAL" is missing: none of the set-up files, or that one alone.
+void say_set_kal_missing(Session& s, const std::filesystem::path& dir) {
+    std::error_code ec;
+    bool any = false;
+    for (KalFile f : CREATION_ORDER) any = any || std::filesystem::exists(dir / kal_file_name(f), ec);
+    auto lines = work_dir_lines(s, any ? "SET.KAL WAS NOT FOUND IN THE WORK DIRECTORY"
+                                       : "NO SET-UP FILES WERE FOUND IN THE WORK DIRECTORY");
+    lines.emplace_back(any ? "WRITE IT, OR CREATE THE FILES IN VELTA" : "CREATE THEM IN VELTA, OR WRITE THEM THERE");
+    show_message(s, KAL_FAULT_TITLE, lines);
+}
+
+// The sample of "SET.KAL" that the data held cannot give; empty when it can.
+std::vector<std::string> sample_fault(Session& s, const SetKal& set, int ns, int nf) {
+    std::vector<std::string> why = ns == nf ? std::vector<std::string>{"IT HOLDS ONE OBSERVATION ONLY"}
+                                            : period_fault(s, ns, nf);
+    if (why.empty()) return why;
+    why.insert(why.begin(), {"THE SAMPLE OF SET.KAL (RECORD 1) CANNOT BE USED:",
+                             Rec().I(7, set.first_date).text(" TO").I(7, set.last_date).str()});
+    return why;
 }
 
 void show_fault(Session& s, const KalFault& f) { show_message(s, KAL_FAULT_TITLE, kal_fault_lines(f)); }
@@ -99,6 +152,10 @@ Reading read_setup(Session& s, KalmanState& st) {
     const std::filesystem::path dir = work_file(s, "");
     SetKalReading r = read_set_kal(dir);
     if (r.outcome == SetKalReading::Outcome::unreadable) return Reading::ask_again;
+    if (r.outcome == SetKalReading::Outcome::missing) {
+        say_set_kal_missing(s, dir);
+        return Reading::ask_again;
+    }
     if (r.outcome == SetKalReading::Outcome::refused) {
         show_fault(s, r.fault);
         return Reading::end;
@@ -124,7 +181,10 @@ Reading read_setup(Session& s, KalmanState& st) {
     // The sample is checked before any column is reserved, so a retry reserves nothing twice.
     int first = set.first_date, last = set.last_date;
     const int ns = DATE_TO_OBS(s, first), nf = DATE_TO_OBS(s, last);
-    if (!(ns > 0 && ns <= s.NOBS && nf > 0 && nf <= s.NOBS && ns < nf)) return Reading::ask_again;
+    if (const auto why = sample_fault(s, set, ns, nf); !why.empty()) {
+        show_message(s, KAL_FAULT_TITLE, why);
+        return Reading::ask_again;
+    }
     if (auto fault = check_squared_error_columns(s, set, nf)) {
         show_fault(s, *fault);
         return Reading::end;
@@ -167,6 +227,20 @@ Reading read_setup(Session& s, KalmanState& st) {
     return Reading::estimate;
 }
 
+// The entry question. Its title holds 52 characters; a work directory that does not
+// fit there whole is named whole in the dialog's text.
+void ask_entry_question(Session& s, int& choice) {
+    const std::string question = "DO YOU HAVE THE NECESSARY FILES SET UP IN " + trim_right(s.DUMP_DIR);
+    const std::string title = question.substr(0, 52);
+    if (question.size() <= title.size()) {
+        for (int i = 1; i <= 5; ++i) s.PROMPT_LINES(i) = ENTRY_LINES[i - 1];
+        CHOOSE_LINE(s, 5, choice, title);
+        return;
+    }
+    const std::vector<std::string> lines(std::begin(ENTRY_LINES), std::end(ENTRY_LINES));
+    choose_line_below(s, work_dir_lines(s, "THE WORK DIRECTORY IS"), lines, choice, title);
+}
+
 }  // namespace
 
 bool kal_read_setup(Session& s) { return read_setup(s, kalman_state(s)) == Reading::estimate; }
@@ -179,10 +253,9 @@ void kal_start_values(Session& s) {
 }
 
 std::string kal_editor_command() {
-    const char* editor = std::getenv("VISUAL");
-    if (!names_a_program(editor)) editor = std::getenv("EDITOR");
-    if (!names_a_program(editor)) return {};
-    std::string command = editor;
+    const auto editor = editor_variable();
+    if (!editor) return {};
+    std::string command = editor->value;
     command += " ";
     command += SET_KAL;
     for (KalFile f : CREATION_ORDER) {
@@ -202,19 +275,13 @@ void KALMAN_MAIN(Session& s) {
 
     for (;;) {
         int choice = 1;
-        for (int i = 1; i <= 5; ++i) s.PROMPT_LINES(i) = ENTRY_LINES[i - 1];
-        const std::string title = ("DO YOU HAVE THE NECESSARY FILES SET UP IN " + s.DUMP_DIR).substr(0, 52);
-        CHOOSE_LINE(s, 5, choice, title);
+        ask_entry_question(s, choice);
         if (choice == 0) return;
         if (choice == 2) {
             int flag = 0;
             CREATE_KAL_FILES(s, st.KAL_HCOV, flag);
             if (flag == 0) return;
         } else if (choice >= 3 && !run_editor(s)) {
-            s.PROMPT_LINES(1) = "sorry, could not find that editor in your system";
-            OPEN_MESSAGE_WINDOW(s, "edit files");
-            WRITE_MESSAGE_LINES(s, 1);
-            CLOSE_MESSAGE_WINDOW(s);
             continue;
         }
 

@@ -141,6 +141,7 @@ namespace {
 
 struct FileRecords {
     std::optional<KalFault> fault;
+    bool missing = false;  // the fault is that no file has the name
     std::vector<std::string> records;
 };
 
@@ -151,8 +152,11 @@ FileRecords read_records(const std::filesystem::path& dir, std::string_view file
     RecordFile f;
     f.limit_record_length(KAL_MAX_RECORD);
     if (!f.open(dir / file, RecordFile::Mode::read)) {
-        out.fault = fault_at(file, 0, f.open_error() == RecordFile::OpenError::not_found ? "THE FILE IS NOT FOUND"
-                                                                                          : "THE FILE CANNOT BE READ");
+        out.missing = f.open_error() == RecordFile::OpenError::not_found;
+        out.fault = fault_at(file, 0, out.missing ? "THE FILE IS NOT FOUND"
+                                      : f.open_error() == RecordFile::OpenError::not_regular
+                                          ? "NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)"
+                                          : "THE FILE CANNOT BE READ");
         return out;
     }
     while (auto r = f.read_record()) {
@@ -214,7 +218,12 @@ SetKalReading parse_set_kal(const std::vector<std::string>& records) {
 
 SetKalReading read_set_kal(const std::filesystem::path& dir) {
     FileRecords r = read_records(dir, SET_KAL);
-    if (r.fault) return {};
+    if (r.fault) {
+        SetKalReading out;
+        out.outcome = r.missing ? SetKalReading::Outcome::missing : SetKalReading::Outcome::refused;
+        out.fault = *r.fault;
+        return out;
+    }
     return parse_set_kal(r.records);
 }
 

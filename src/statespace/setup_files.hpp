@@ -48,9 +48,10 @@ std::vector<std::string> kal_fault_lines(const KalFault& f);
 inline constexpr std::string_view KAL_FAULT_TITLE = "OOOOOPS";
 
 struct SetKalReading {
-    // unreadable: missing, or a record up to the last observed name unreadable;
-    // refused: readable but outside what a model may be.
-    enum class Outcome { ok, unreadable, refused } outcome = Outcome::unreadable;
+    // missing: no file of that name; unreadable: a record up to the last observed name
+    // unreadable; refused: a file that cannot be taken in (not a regular file, past the
+    // bounds) or that is outside what a model may be.
+    enum class Outcome { ok, missing, unreadable, refused } outcome = Outcome::unreadable;
     SetKal set;
     KalFault fault;
 };

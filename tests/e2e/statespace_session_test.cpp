@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -125,6 +126,9 @@ TEST(StateSpaceSession, HandWrittenNileModelIsEstimatedSavedAndStored) {
                         "RESIDUAL ANALYSIS FOR SMOOTHED RESIDUAL    1"}),
               "")
         << out;
+    // The optimiser met negative Q values; the count line names that last penalty.
+    EXPECT_NE(out.find(" PENALISED EVALUATIONS DURING THE ESTIMATION: 3 (LAST: NEGATIVE VARIANCE IN Q MATRIX)\n"),
+              std::string::npos);
     EXPECT_EQ(count_of(r.out, "=== window \"ONE-STEP-AHEAD ERRORS OF NILE\" ==="), 1);
     EXPECT_EQ(count_of(r.out, "=== window \"SMOOTHING RESULTS\" ==="), 1);
     EXPECT_EQ(r.out.find("OOOOOOPS"), std::string::npos);
@@ -209,6 +213,68 @@ TEST(StateSpaceSession, ModelsObservedWithoutNoiseAreSmoothedAndTheirZeroErrorsS
         EXPECT_EQ(out.find("NaN"), std::string::npos);
         EXPECT_EQ(out.find(" COEFF ", smoothed), std::string::npos);
     }
+}
+
+// The lines after the first line `heading` that hold pieces of a name (a text's indent,
+// then the piece's own blank), joined.
+std::string pieces_after(const std::string& out, const std::string& heading) {
+    const std::size_t at = out.find("  " + heading + "\n");
+    if (at == std::string::npos) return "";
+    std::istringstream lines(out.substr(at));
+    std::string line, joined;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("   ", 0) == 0 && line.size() > 3 && line[3] != ' ')
+        joined += line.substr(3);
+    return joined;
+}
+
+// The entry names the whole work directory and says why it asks again or stops: no
+// set-up files there, a sample the data cannot give, no editor named (and which
+// variables were looked at), a "SET.KAL" that is no file.
+TEST(StateSpaceSession, TheEntrySaysWhyItAsksAgain) {
+    struct Case {
+        const char* what;
+        const char* set_kal;  // nullptr: no set-up files at all; "dir": a directory
+        std::string answers;  // after 40
+        std::vector<std::string> says;
+    } cases[] = {
+        {"no set-up files", nullptr, "1\n!cancel\n",
+         {"NO SET-UP FILES WERE FOUND IN THE WORK DIRECTORY", "CREATE THEM IN VELTA, OR WRITE THEM THERE"}},
+        {"a sample past the data", " 1, 150\n 1 1 1\nNILE\n 0\n", "1\n!cancel\n",
+         {"THE SAMPLE OF SET.KAL (RECORD 1) CANNOT BE USED:", "      1 TO    150",
+          "THE PERIOD MUST LIE WITHIN THE DATA HELD,", "FROM      1 TO    100"}},
+        {"no editor named", " 1, 100\n 1 1 1\nNILE\n 0\n", "3\n!cancel\n",
+         {"sorry, could not find that editor in your system", "THE EDITOR IS NAMED BY $VISUAL, ELSE BY $EDITOR,",
+          "AND NEITHER NAMES A PROGRAM"}},
+        {"SET.KAL a directory", "dir", "1\n",
+         {"ERROR IN DATA FILE SET.KAL", "NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)"}},
+    };
+    const char* visual = std::getenv("VISUAL");
+    const char* editor = std::getenv("EDITOR");
+    const std::string old_visual = visual ? visual : "", old_editor = editor ? editor : "";
+    ::unsetenv("VISUAL");
+    ::unsetenv("EDITOR");
+    for (const Case& c : cases) {
+        const fs::path dir = fresh_dir("e2e-kal-why");
+        const fs::path work = dir / "cache" / "velta";
+        fs::create_directories(work);
+        if (c.set_kal) {
+            for (const auto& e : fs::directory_iterator(fs::path(VELTA_TEST_DIR) / "fixtures/statespace/nile"))
+                fs::copy_file(e.path(), work / e.path().filename());
+            fs::remove(work / "SET.KAL");
+            if (std::string(c.set_kal) == "dir") fs::create_directories(work / "SET.KAL");
+            else std::ofstream(work / "SET.KAL") << c.set_kal;
+        }
+        auto r = run_velta_within(dir, start_with_nile() + "40\n" + c.answers + "quit\n", 60);
+        ASSERT_EQ(r.status, 0) << c.what << r.err << r.out;
+        EXPECT_EQ(pieces_after(r.out, "THE WORK DIRECTORY IS"), work.string()) << c.what;
+        EXPECT_EQ(first_missing_in_order(r.out, c.says), "") << c.what << r.out;
+        if (!c.set_kal) {
+            EXPECT_EQ(pieces_after(r.out, c.says[0]), work.string()) << r.out;
+        }
+    }
+    if (visual) ::setenv("VISUAL", old_visual.c_str(), 1);
+    if (editor) ::setenv("EDITOR", old_editor.c_str(), 1);
 }
 
 }  // namespace

@@ -384,6 +384,9 @@ TEST(KalmanEstimate, APenalisedStartIsNotOptimised) {
     EXPECT_EQ(testing::count_of(f.out.str(), "THE START VALUES CANNOT BE EVALUATED:"), 1);
     EXPECT_NE(f.out.str().find("SCALE OF THE VARIANCES S2 ABOVE 99999"), std::string::npos) << f.out.str();
     EXPECT_NE(f.out.str().find("RESCALE THE OBSERVED VARIABLES"), std::string::npos);
+    // Nothing was reported: no empty results window, and no results file left open.
+    EXPECT_EQ(f.out.str().find("=== window \"GENERAL KALMAN FILTER\""), std::string::npos) << f.out.str();
+    EXPECT_FALSE(f.s.results.is_open());
     const std::string out = f.output_file();
     EXPECT_EQ(out.find("MATRICIES"), std::string::npos);
     EXPECT_EQ(out.find("LOG LIKELIHOOD"), std::string::npos);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 
+#include "../support/hostile_files.hpp"
 #include "statespace/kalman_main.hpp"
 #include "statespace_fixture.hpp"
 
@@ -163,26 +166,96 @@ TEST(KalmanEntry, CancelEndsTheVisitWithoutReadingOrReporting) {
     EXPECT_FALSE(f.st().tempreg1.is_open());
 }
 
-TEST(KalmanEntry, AnUnreadableSetKalOrABadSampleAsksAgainSilently) {
+// The entry question's title holds 52 characters; a work directory too long for it is
+// named whole in the dialog's text, in pieces of a line.
+TEST(KalmanEntry, TheEntryQuestionNamesTheWholeWorkDirectory) {
+    KalFixture f("!cancel\n");
+    f.data({"Y1"}, 20);
+    const fs::path deep = f.dir / std::string(40, 'a') / std::string(40, 'b') / "work";
+    fs::create_directories(deep);
+    f.s.DUMP_DIR = deep.string();
+    KALMAN_MAIN(f.s);
+    const std::string out = f.out.str();
+    EXPECT_EQ(f.shown(("DO YOU HAVE THE NECESSARY FILES SET UP IN " + deep.string()).substr(0, 52)), 1);
+    const std::size_t text = out.find("THE WORK DIRECTORY IS\n");
+    ASSERT_NE(text, std::string::npos) << out;
+    // The lines after it that hold a piece: the static text's indent and the piece's blank.
+    std::istringstream lines(out.substr(text));
+    std::string line, joined;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("   ", 0) == 0 && line.size() > 3 && line[3] != ' ')
+        joined += line.substr(3);
+    EXPECT_EQ(joined, deep.string()) << out;
+    EXPECT_NE(out.find("EDIT EXISTING FILES USING WORD"), std::string::npos);
+}
+
+// A "SET.KAL" that is missing or whose sample the data cannot give brings the question
+// back with a message saying why; an unreadable record still brings it back silently.
+TEST(KalmanEntry, ASetKalThatCannotBeUsedAsksAgain) {
     struct Case {
         const char* what;
         std::optional<Model> model;
+        bool set_kal_removed;
+        std::vector<std::string> says;  // empty: no message
     } cases[] = {
-        {"no SET.KAL", std::nullopt},
-        {"last date before the first", Model{.dates = " 191001 190501"}},
-        {"first equal to last", Model{.dates = " 190501 190501"}},
-        {"beyond the data", Model{.dates = " 190101 193001"}},
-        {"a name record missing", Model{.N = 2, .observed = {"Y1"}, .flag = ""}},
+        {"no set-up files", std::nullopt, false, {"NO SET-UP FILES WERE FOUND IN THE WORK DIRECTORY"}},
+        {"SET.KAL alone missing", Model{}, true, {"SET.KAL WAS NOT FOUND IN THE WORK DIRECTORY"}},
+        {"last date before the first", Model{.dates = " 191001 190501"}, false,
+         {"THE SAMPLE OF SET.KAL (RECORD 1) CANNOT BE USED:", " 191001 TO 190501", "THE PERIOD ENDS BEFORE IT STARTS"}},
+        {"first equal to last", Model{.dates = " 190501 190501"}, false, {"IT HOLDS ONE OBSERVATION ONLY"}},
+        {"beyond the data", Model{.dates = " 190101 193001"}, false,
+         {"THE PERIOD MUST LIE WITHIN THE DATA HELD,", "FROM 190101 TO 192001"}},
+        {"before the data", Model{.dates = " 187501 190501"}, false, {"THE PERIOD MUST LIE WITHIN THE DATA HELD,"}},
+        {"a name record missing", Model{.N = 2, .observed = {"Y1"}, .flag = ""}, false, {}},
     };
     for (const Case& c : cases) {
         KalFixture f("1\n!cancel\n");
         f.data({"Y1", "Y2"}, 20);
         if (c.model) write_model(f, *c.model);
+        if (c.set_kal_removed) fs::remove(f.dir / "SET.KAL");
         KALMAN_MAIN(f.s);
-        EXPECT_EQ(f.shown("OOOOOPS"), 0) << c.what;
+        EXPECT_EQ(f.shown("OOOOOPS"), c.says.empty() ? 0 : 1) << c.what;
+        for (const std::string& line : c.says) EXPECT_NE(f.out.str().find(line), std::string::npos) << c.what << ": " << line;
+        if (!c.model || c.set_kal_removed) {
+            // The directory named (a long one in pieces of a line, the first this long).
+            EXPECT_NE(f.out.str().find(f.s.DUMP_DIR.substr(0, 40)), std::string::npos) << c.what;
+        }
         EXPECT_EQ(testing::count_of(f.out.str(), "EDIT EXISTING FILES USING WORD\n"), 2) << c.what;
         EXPECT_FALSE(f.st().setup.has_value()) << c.what;
         EXPECT_EQ(f.s.NS, 1) << c.what;
+    }
+}
+
+// A "SET.KAL" that cannot be taken in is said to be faulty the way a matrix file is,
+// without waiting on a FIFO, and the visit ends.
+TEST(KalmanEntry, ASetKalPastTheBoundsOrNotAFileIsAFaultyFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string says;
+    } cases[] = {
+        {"10001 records",
+         [](const fs::path& p) { std::ofstream(p) << " 190101 192001\n 1 1 0\nY1\n 0\n" << repeat("\n", 9997); },
+         "MORE THAN 10000 RECORDS"},
+        {"a record of 4097 characters",
+         [](const fs::path& p) { std::ofstream(p) << " 190101 192001" << std::string(4083, ' ') << "\n"; },
+         "RECORD 1: LONGER THAN 4096 CHARACTERS"},
+        {"a FIFO", [](const fs::path& p) { testing::make_fifo(p.parent_path(), p.filename().string()); },
+         "NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)"},
+        {"a directory", [](const fs::path& p) { fs::create_directories(p); },
+         "NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)"},
+    };
+    for (const Case& c : cases) {
+        KalFixture f("1\n!cancel\n");
+        f.data({"Y1"}, 20);
+        write_model(f, {});
+        fs::remove(f.dir / "SET.KAL");
+        c.make(f.dir / "SET.KAL");
+        EXPECT_TRUE(testing::returns_without_waiting(f.dir / "SET.KAL", [&] { KALMAN_MAIN(f.s); })) << c.what;
+        EXPECT_NE(f.out.str().find("ERROR IN DATA FILE SET.KAL"), std::string::npos) << c.what;
+        EXPECT_NE(f.out.str().find(c.says), std::string::npos) << c.what;
+        EXPECT_EQ(testing::count_of(f.out.str(), "EDIT EXISTING FILES USING WORD\n"), 1) << c.what;
+        EXPECT_FALSE(f.st().setup.has_value()) << c.what;
     }
 }
 
@@ -300,10 +373,18 @@ TEST(KalmanEditor, StartsTheEditorAndReadsTheFilesAfterIt) {
 }
 
 TEST(KalmanEditor, AnEditorThatCannotBeStartedGivesTheMessageAndTheQuestionAgain) {
+    // The message names the variables looked at, and the program one of them named.
+    const std::string neither = "THE EDITOR IS NAMED BY $VISUAL, ELSE BY $EDITOR,\n  AND NEITHER NAMES A PROGRAM";
     struct Case {
         const char* visual;
         const char* editor;
-    } cases[] = {{"/no/such", nullptr}, {nullptr, nullptr}, {"  ", "/no/such/either"}, {"", ""}};
+        std::string says;
+    } cases[] = {
+        {"/no/such", nullptr, "$VISUAL NAMES IT, BUT IT CANNOT BE STARTED:\n  /no/such\n"},
+        {nullptr, nullptr, neither},
+        {"  ", "/no/such/either", "$EDITOR NAMES IT, BUT IT CANNOT BE STARTED:\n  /no/such/either\n"},
+        {"", "", neither},
+    };
     for (const Case& c : cases) {
         EnvGuard visual("VISUAL", c.visual), editor("EDITOR", c.editor);
         KalFixture f("4\n1\n" + VISIT_END);  // the editor fails; then the files are read at once
@@ -311,7 +392,8 @@ TEST(KalmanEditor, AnEditorThatCannotBeStartedGivesTheMessageAndTheQuestionAgain
         write_model(f, {});
         KALMAN_MAIN(f.s);
         EXPECT_EQ(f.shown("edit files"), 1) << (c.visual ? c.visual : "unset");
-        EXPECT_NE(f.out.str().find("sorry, could not find that editor in your system"), std::string::npos);
+        EXPECT_NE(f.out.str().find("sorry, could not find that editor in your system\n  " + c.says), std::string::npos)
+            << f.out.str();
         EXPECT_TRUE(f.st().setup.has_value());
     }
 }
