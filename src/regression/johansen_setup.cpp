@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "core/freefmt.hpp"
 #include "core/paths.hpp"
 #include "regression/least_squares.hpp"
+#include "regression/list_text.hpp"
+#include "regression/state.hpp"
 #include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/graph.hpp"
@@ -469,16 +472,22 @@ bool estimate_all(Session& s, JohansenRun& run, int START, int END, int first) {
 
 int johansen_concentrate(Session& s, JohansenRun& run, int first, int e) {
     const int N0 = s.NVAR;
+    auto& labels = regression_state(s).scratch_labels;
     struct KeepNvar {
         int& nvar;
         int old;
-        ~KeepNvar() { nvar = old; }
-    } keep{s.NVAR, N0};
+        std::map<int, std::string>& labels;
+        ~KeepNvar() {
+            nvar = old;
+            labels.clear();
+        }
+    } keep{s.NVAR, N0, labels};
 
     s.NS = first + run.k;
     s.NF = e;
     s.NVAR = N0 + run.n;
     write_differences(s, run, N0);
+    for (int i = 1; i <= run.n; ++i) labels[N0 + i] = "D(" + column_label(s, run.var_list(i)) + ")";
 
     int K = 0;
     auto regressor = [&s, &K](int column, int lag) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/session.hpp"
+#include "regression/state.hpp"
 
 namespace velta {
 
@@ -14,9 +15,11 @@ inline std::string column_label(const Session& s, int col) {
     return col >= 1 && col <= MAXVAR ? s.VAR_NAMES(col).trimmed() : std::string();
 }
 
-// List entry i of the regression block.
-inline std::string entry_label(const Session& s, int i) {
-    std::string label = column_label(s, s.REG_VAR(i));
+// List entry i of the regression block; a scratch column by its label while it has one.
+inline std::string entry_label(Session& s, int i) {
+    const auto& labels = regression_state(s).scratch_labels;
+    const auto it = labels.find(s.REG_VAR(i));
+    std::string label = it != labels.end() ? it->second : column_label(s, s.REG_VAR(i));
     if (s.REG_LAG(i) != 0) {
         label += '(';
         label += std::to_string(s.REG_LAG(i));

@@ -3,6 +3,9 @@
 // values that the results report takes all live here.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "core/array.hpp"
 #include "core/session.hpp"
 
@@ -27,6 +30,10 @@ struct RegressionState {
     int NENDOG = 0;
     Array1<int> STRUCT_LIST{MAXLIST, 0};
     int INSTR_FILLED = 0;
+
+    // Labels of scratch columns that hold a series made from a variable while one
+    // analysis runs (the Johansen differences, "D(LRM)"), so that messages name them.
+    std::map<int, std::string> scratch_labels;
 
     // The equation the report keeps for a later three-step correction.
     int PREV_K = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../support/run_velta.hpp"
@@ -47,6 +48,23 @@ TEST(JohansenSession, RecursiveRunDrawsItsGraphs) {
     EXPECT_NE(r.out.find("RECURSIVE NORMALIZED COEFF. ON LRY"), std::string::npos);
     EXPECT_NE(r.out.find("RECURSIVE LR TEST r =            1"), std::string::npos);
     EXPECT_FALSE(fs::exists(r.work_dir / "JOHANSEN.TMP"));
+}
+
+// A VAR variable whose first difference is zero over the sample makes the moment matrix
+// singular: the message names the lagged difference.
+TEST(JohansenSession, ASingularDifferenceIsNamed) {
+    const fs::path dir = fresh_dir("e2e-joh");
+    fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "docs/examples/denmark.dat", dir / "flat.dat");
+    {
+        std::ofstream f(dir / "flat.dat", std::ios::app);
+        f << "    6FLAT       0 197401 198703\n";
+        for (int t = 1; t <= 55; ++t) f << " 1\n";
+    }
+    auto r = run_velta(dir, start_reading("4", "197401", "flat.dat") + johansen("LRM FLAT", 1) +
+                                "!cancel\n6\nquit\n");  // the lists come back: leave them
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("SINGULAR MOMENT MATRIX: REGRESSOR D(FLAT)(-1)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.output_file().find("SINGULAR MOMENT MATRIX: REGRESSOR D(FLAT)(-1)"), std::string::npos);
 }
 
 }  // namespace
