@@ -1,11 +1,13 @@
 # Thin wrapper over CMake. `make run` builds the program alone and starts it; `make test`
 # builds everything else and runs every test; `make bench` builds the benchmarks alone
 # and runs them (BENCH_ARGS passes options, e.g. --benchmark_filter=Read). `make fuzz`
-# builds the fuzz targets with clang and runs each FUZZ_SECONDS (default 300).
+# builds the fuzz targets with clang and runs each FUZZ_SECONDS (default 300), or only
+# those FUZZ_TARGETS names.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
 DEB_PACKAGES = g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
 # Only the fuzz targets need these: clang and its libFuzzer runtime.
@@ -60,7 +62,7 @@ fuzz: fuzz-deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVELTA_FUZZ=ON -DVELTA_TESTS=OFF -DVELTA_QT=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)
