@@ -114,12 +114,22 @@ bool ask_count(Session& s, std::string_view title, std::string_view prompt, int&
     }
 }
 
-void ask_position(Session& s, std::string_view title, std::string prompt, KalDialogMemory& d) {
+// A position is written as typed and checked against its matrix when the files are
+// read. With `four_columns` (an element set as a variable, whose row and column have
+// four columns each) one that the field cannot hold is asked again: the file would
+// show asterisks where the user typed a number.
+void ask_position(Session& s, std::string_view title, std::string prompt, KalDialogMemory& d, bool four_columns) {
+    const auto fits = [](int v) { return v >= KAL_FIELD_MIN && v <= KAL_FIELD_MAX; };
     for (;;) {
         s.PROMPT_LINES(1) = prompt;
         ASK_TWO_INTEGERS(s, title, 1, d.row, d.col);
-        if (!integer_answer_unreadable(s, 2)) return;
-        show_message(s, title, {"NOT TWO WHOLE NUMBERS: " + s.FILE_NAME.trimmed()});
+        if (integer_answer_unreadable(s, 2)) {
+            show_message(s, title, {"NOT TWO WHOLE NUMBERS: " + s.FILE_NAME.trimmed()});
+            continue;
+        }
+        if (!four_columns || (fits(d.row) && fits(d.col))) return;
+        show_message(s, title, {"ROW AND COLUMN MUST LIE BETWEEN " + std::to_string(KAL_FIELD_MIN) + " AND " +
+                                std::to_string(KAL_FIELD_MAX)});
     }
 }
 
@@ -189,7 +199,7 @@ Step write_matrix(Session& s, Creation& c, KalDialogMemory& d, Array2<double>& W
         return Step::stop;
     f.write_record(kal_header_record(d.count, mtitle));
     for (int j = 1, n = d.count; j <= n; ++j) {
-        ask_position(s, mtitle, "ENTER ELEMENT " + edit_I(j, 2) + " TO BE MAXIMIZED eg 1 3", d);
+        ask_position(s, mtitle, "ENTER ELEMENT " + edit_I(j, 2) + " TO BE MAXIMIZED eg 1 3", d, false);
         write_all(f, kal_int_records({d.row, d.col}));
     }
 
@@ -199,7 +209,7 @@ Step write_matrix(Session& s, Creation& c, KalDialogMemory& d, Array2<double>& W
             return Step::stop;
         f.write_record(kal_header_record(d.count, VAR_TITLE));
         for (int j = 1, v = d.count; j <= v; ++j) {
-            ask_position(s, VAR_TITLE, "ENTER ELEMENT " + edit_I(j, 2) + " TO BE A VARIABLE eg 2 4", d);
+            ask_position(s, VAR_TITLE, "ENTER ELEMENT " + edit_I(j, 2) + " TO BE A VARIABLE eg 2 4", d, true);
             s.PROMPT_LINES(1) = " ENTER THE NAME OF THE VARIABLE TO BE USED ";
             ASK_TEXT(s, VAR_TITLE, 1, d.name);
             f.write_record(kal_variable_record(d.row, d.col, d.name));

@@ -29,6 +29,9 @@ std::string kal_name_record(const VarName& name);
 std::string kal_header_record(int count, std::string_view title);
 // An element set as a variable (I4,I4,A8).
 std::string kal_variable_record(int row, int col, const VarName& name);
+// What a field of four columns holds; a row or column outside would be written as
+// asterisks.
+inline constexpr int KAL_FIELD_MIN = -999, KAL_FIELD_MAX = 9999;
 
 // ---- reading ----------------------------------------------------------------------
 

@@ -55,6 +55,27 @@ TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
     EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
 }
 
+TEST(StateSpaceSession, AVariablePositionTooWideForItsFieldIsAskedAgain) {
+    // Z's element set as a variable: a row of five digits would be written into its four
+    // columns as asterisks, and the file would not read back.
+    const std::string script = start_with_macro() +
+                               "40\n2\n"
+                               "1\n1\n0\n196001\n200804\nREALCONS\n"
+                               "1\n0\n1\n"             // Z: a row, nothing maximized, one variable
+                               "12345 1\n"               // refused
+                               "1 1\nCNST\n"            // asked again
+                               "\n0\n1\n0\n\n0\n0.5\n1\n1 1\n2\n1\n1 1\n\n0\n0\n"  // D, T, R, Q, W, X
+                               "2\n\n2\n\n"
+                               "quit\n";
+    auto r = run_velta(fresh_dir("e2e-kal"), script);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(count_of(r.out, "ROW AND COLUMN MUST LIE BETWEEN -999 AND 9999"), 1) << r.out;
+    EXPECT_EQ(count_of(r.out, "ENTER ELEMENT  1 TO BE A VARIABLE eg 2 4"), 2);
+    EXPECT_NE(slurp(r.work_dir / "Z.KAL").find("\r\n   1   1CNST    \r\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("OOOOOPS"), std::string::npos);
+    EXPECT_NE(r.output_file().find("****    RESULTS    ****"), std::string::npos);
+}
+
 // A value of the Nile model at the likelihood optimum from the statsmodels reference:
 // kind "v" (innovation), "a" (filtered state) or "as" (smoothed state) of period t.
 double nile_reference(const std::string& kind, int t) {
