@@ -71,11 +71,7 @@ void show_model(Session& s) {
 
 // ---- the mean-equation list: GARCH_VAR(1..K) with lags REG_LAG(1..K) ---------------
 
-std::string lagged(const VarName& name, int lag) {
-    std::string t = name.trimmed();
-    if (lag != 0) t += "(" + std::to_string(lag) + ")";
-    return t;
-}
+std::string lagged(const VarName& name, int lag) { return name_with_lag(name.str(), lag); }
 
 void add_entry(Session& s, int& K, int max_entries, const VarName& name, int lag) {
     const int col = find_variable(s, name, s.NVAR);
@@ -88,9 +84,8 @@ void add_entry(Session& s, int& K, int max_entries, const VarName& name, int lag
                                 "FOR THIS MODEL: " + lagged(name, lag) + " IS NOT ADDED"});
         return;
     }
-    if (s.NS + lag < 1 || s.NF + lag > MAXOBS) {
-        show_message(s, GARCH_TITLE, {lagged(name, lag) + " REACHES OUTSIDE OBSERVATIONS",
-                                "1 TO 2000 IN THE SAMPLE: IT IS NOT ADDED"});
+    if (auto outside = lag_outside_data(s, name.str(), lag); !outside.empty()) {
+        show_message(s, GARCH_TITLE, outside);
         return;
     }
     ++K;
@@ -125,7 +120,8 @@ int edit_list(Session& s, int K, int max_entries) {
         s.PROMPT_LINES(3) = "WHEN YOU ARE FINISHED SIMPLY PRESS <ENTER>";
         s.WINDOW_TITLE = "";
         std::string command;
-        EDIT_VAR_LIST(s, GARCH_TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K);
+        EDIT_VAR_LIST(s, GARCH_TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K,
+                      {Vec1<const int>(s.REG_LAG.data(), K)});
 
         int count = 0, err = 0;
         std::string rest;

@@ -172,7 +172,8 @@ void edit_regressor_list(Session& s, RegressionState& r) {
         if (!keep_line) s.WINDOW_TITLE = "";
         keep_line = false;
         std::string command;
-        EDIT_VAR_LIST(s, TITLE, ols ? 6 : 3, command, s.WINDOW_TITLE, s.REG_VAR.view(), s.NREG1);
+        EDIT_VAR_LIST(s, TITLE, ols ? 6 : 3, command, s.WINDOW_TITLE, s.REG_VAR.view(), s.NREG1,
+                      {s.REG_LAG.view(), true});
         trace(s, s.WINDOW_TITLE.trimmed());
 
         int count = 0, err = 0;

@@ -62,8 +62,10 @@ void delete_from_list(Session& s, ListDialog& d, const VarName& name) {
     --d.count;
 }
 
-// The list dialog until END. The line typed last stays in WINDOW_TITLE and is offered
-// again; it is not echoed to the output file.
+// The list dialog until END. The line left in WINDOW_TITLE is offered at the first
+// showing, and a line that cannot be read or is refused is offered again as typed; a
+// line that has been applied is cleared, so that <ENTER> then ends the list instead of
+// applying it twice. The line is not echoed to the output file.
 void edit_list(Session& s, ListDialog d) {
     for (;;) {
         s.PROMPT_LINES(1) = "YOU MAY NOW EITHER ADD OR DELETE VARIABLES";
@@ -90,6 +92,7 @@ void edit_list(Session& s, ListDialog d) {
                 show_message(s, TITLE, {d.invalid, "     INVALID COMMAND"});
             }
         }
+        s.WINDOW_TITLE = "";
     }
 }
 

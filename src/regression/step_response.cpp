@@ -236,15 +236,19 @@ void delete_term(Session& s, StepEquation& eq, std::size_t shown, const VarName&
 // each typed name. Returns true on END.
 bool term_dialog(Session& s, const Estimated& e, StepEquation& eq, bool lagged, const char* title, int prompts) {
     auto shown = [&eq, lagged] { return lagged ? static_cast<std::size_t>(eq.NL) : eq.terms.size(); };
-    std::vector<int> columns;
-    for (std::size_t i = 0; i < shown(); ++i) columns.push_back(eq.terms[i].column);
+    std::vector<int> columns, shown_lags;  // each term shows with its lag, as DEL names it
+    for (std::size_t i = 0; i < shown(); ++i) {
+        columns.push_back(eq.terms[i].column);
+        shown_lags.push_back(-eq.terms[i].order);
+    }
+    const auto size = static_cast<long>(columns.size());
     std::string command;
     FixedText<80> line;
     Array1<VarName> names(MAX_PARSED);
     int count = 0, err = 0;
     for (;;) {
-        EDIT_VAR_LIST(s, title, prompts, command, line, Vec1<const int>(columns.data(), static_cast<long>(columns.size())),
-                      static_cast<int>(columns.size()));
+        EDIT_VAR_LIST(s, title, prompts, command, line, Vec1<const int>(columns.data(), size), static_cast<int>(size),
+                      {Vec1<const int>(shown_lags.data(), size)});
         if (command == "   ") return true;
         std::string rest;
         PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest);

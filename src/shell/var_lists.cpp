@@ -4,6 +4,7 @@
 
 #include "core/abandon.hpp"
 #include "core/text.hpp"
+#include "shell/calendar.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/int_field.hpp"
 #include "shell/windows.hpp"
@@ -47,17 +48,18 @@ int find_name(Vec1<const VarName> names, std::string_view name, int last) {
 }
 
 void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMAND, std::string& LINE,
-                   std::size_t line_length, Vec1<const int> LIST, int COUNT) {
+                   std::size_t line_length, Vec1<const int> LIST, int COUNT, const ListDialogShape& shape) {
     std::vector<DialogItem> items;
-    items.push_back(dialog_item(ITEM_RADIO, "ADD", "x"));
-    items.push_back(dialog_item(ITEM_RADIO, "DEL"));
-    items.push_back(dialog_item(ITEM_RADIO, "VAR"));
+    std::vector<std::string> words = {"ADD", "DEL"};
+    if (shape.var_command) words.push_back("VAR");
+    for (const std::string& w : words) items.push_back(dialog_item(ITEM_RADIO, w, w == "ADD" ? "x" : ""));
     items.push_back(dialog_item(ITEM_RADIO, "END"));
     const std::size_t field = items.size();
     items.push_back(dialog_item(ITEM_EDIT, "", trim_right(LINE), 0, 10, 55, 240));
 
     DialogItem chosen = dialog_item(ITEM_LIST, "", "", 0, 70, 5);
-    for (long i = 1; i <= std::min<long>(COUNT, LIST.size()); ++i) chosen.lines.push_back(column_name(s, LIST(i)));
+    for (long i = 1; i <= std::min<long>(COUNT, LIST.size()); ++i)
+        chosen.lines.push_back(name_with_lag(column_name(s, LIST(i)), i <= shape.lags.size() ? shape.lags(i) : 0));
     items.push_back(std::move(chosen));
     DialogItem all = dialog_item(ITEM_LIST, "", "", 0, 170, 5);
     for (int v = 1; v <= std::clamp(s.NVAR, 0, MAXVAR); ++v) all.lines.push_back(column_name(s, v));
@@ -72,13 +74,13 @@ void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMA
 
     if (run_modal(s, items, TITLE, 0.25, 0.25, 250) != ID_OK) throw CommandLeft{};
 
-    static constexpr const char* words[] = {"ADD", "DEL", "VAR"};
     COMMAND = "   ";
-    for (int k = 0; k < 3; ++k)
-        if (items[static_cast<std::size_t>(k)].checked) {
-            COMMAND = words[k];
-            break;
-        }
+    if (!is_blank(items[field].text))
+        for (std::size_t k = 0; k < words.size(); ++k)
+            if (items[k].checked) {
+                COMMAND = words[k];
+                break;
+            }
     LINE = pad(items[field].text, line_length);
 }
 
@@ -147,6 +149,25 @@ void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName
         if (COUNT == MAX_PARSED && rest && p <= static_cast<long>(LINE.size()))
             *rest = trim(LINE.substr(static_cast<std::size_t>(p - 1)));
     }
+}
+
+std::string name_with_lag(std::string_view name, int lag) {
+    std::string t = trim_right(name);
+    if (lag != 0) t += "(" + std::to_string(lag) + ")";
+    return t;
+}
+
+std::vector<std::string> lag_outside_data(Session& s, std::string_view name, int lag) {
+    const std::string label = name_with_lag(name, lag);
+    const auto date = [&s](long long t) { return std::to_string(OBS_TO_DATE(s, static_cast<int>(t))); };
+    const long long first = static_cast<long long>(s.NS) + lag, last = static_cast<long long>(s.NF) + lag;
+    if (first < 1)
+        return {label + " IS NOT ADDED: AT THE SAMPLE START " + date(s.NS),
+                "IT READS " + date(first) + ", BEFORE THE DATA START AT " + date(1)};
+    if (last > s.NOBS)
+        return {label + " IS NOT ADDED: AT THE SAMPLE END " + date(s.NF),
+                "IT READS " + date(last) + ", AFTER THE DATA END AT " + date(s.NOBS)};
+    return {};
 }
 
 bool list_line_taken(Session& s, std::string_view title, int COUNT, const Array1<VarName>& NAMES,

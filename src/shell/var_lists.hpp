@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/array.hpp"
 #include "core/session.hpp"
@@ -20,18 +21,29 @@ int find_variable(const Session& s, std::string_view name, int last);
 // once columns about to be named are named.
 int find_name(Vec1<const VarName> names, std::string_view name, int last);
 
+// What a list dialog offers and shows besides the caller's columns.
+struct ListDialogShape {
+    // The lag of each shown entry: an entry with a lag shows as NAME(-1), so that it can
+    // be named for DEL as shown. Empty for a list without lags.
+    Vec1<const int> lags{};
+    // VAR is offered only where the caller has a meaning for it (the regression list's
+    // vector autoregression); elsewhere the choice would only be refused.
+    bool var_command = false;
+};
+
 // COMMAND becomes "ADD", "DEL", "VAR", or three blanks for END. LINE is shown and
 // returned cut or padded to `line_length`. LIST(1..COUNT) are the columns shown as
-// the caller's list. A dialog left other than by OK (Cancel, Escape, its close
-// button) throws CommandLeft: every caller loops until END, so nothing else lets the
-// user out.
+// the caller's list. OK with a blank line is END whatever the choice: the dialogs say
+// "press <ENTER> when finished". A dialog left other than by OK (Cancel, Escape, its
+// close button) throws CommandLeft: every caller loops until END, so nothing else lets
+// the user out.
 void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMAND, std::string& LINE,
-                   std::size_t line_length, Vec1<const int> LIST, int COUNT);
+                   std::size_t line_length, Vec1<const int> LIST, int COUNT, const ListDialogShape& shape = {});
 template <std::size_t L>
 void EDIT_VAR_LIST(Session& s, std::string_view TITLE, int N, std::string& COMMAND, FixedText<L>& LINE,
-                   Vec1<const int> LIST, int COUNT) {
+                   Vec1<const int> LIST, int COUNT, const ListDialogShape& shape = {}) {
     std::string line = LINE.str();
-    edit_var_list(s, TITLE, N, COMMAND, line, L, LIST, COUNT);
+    edit_var_list(s, TITLE, N, COMMAND, line, L, LIST, COUNT, shape);
     LINE = line;
 }
 
@@ -44,6 +56,14 @@ void EDIT_VAR_LIST(Session& s, std::string_view TITLE, int N, std::string& COMMA
 // eighth name, blanks trimmed ("" when the eight names end the line).
 void PARSE_NAME_LAGS(Session& s, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
                      int& ERR, std::string* rest = nullptr);
+
+// A list entry as it is typed and shown: NAME, or NAME(-1) with a lag.
+std::string name_with_lag(std::string_view name, int lag);
+
+// Why entry `name` at `lag` cannot be read over the sample NS..NF: the periods it reads
+// must lie in the data set, observations 1..NOBS. Message lines naming the entry as
+// typed and the dates it would read; empty when it can be read.
+std::vector<std::string> lag_outside_data(Session& s, std::string_view name, int lag);
 
 // Whether a list takes the lags typed after its names.
 enum class ListLags { taken, refused };

@@ -68,11 +68,11 @@ struct Typed {
     Array1<VarName> names{MAX_PARSED};
     Array1<int> lags{MAX_PARSED, 0};
 };
-Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count) {
+Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count, Vec1<const int> lags) {
     Typed t;
     for (;;) {
         s.WINDOW_TITLE = "";
-        EDIT_VAR_LIST(s, TVP_TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count);
+        EDIT_VAR_LIST(s, TVP_TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count, {lags});
         int err = 0;
         std::string rest;
         PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err, &rest);
@@ -109,7 +109,7 @@ void edit_list(Session& s, const RegressorList& l) {
     for (;;) {
         int nprompt = 0;
         for (const char* p : l.prompts) s.PROMPT_LINES(++nprompt) = p;
-        Typed t = ask_list(s, nprompt, l.cols.view(), l.n);
+        Typed t = ask_list(s, nprompt, l.cols.view(), l.n, Vec1<const int>(s.REG_LAG.data() + l.lag_base, l.n));
         for (int k = 1; k <= t.count; ++k) {
             if (is_end(t.command)) return;
             if (t.command == "ADD") {
@@ -118,6 +118,10 @@ void edit_list(Session& s, const RegressorList& l) {
                     break;
                 }
                 if (int col = find_variable(s, t.names(k), l.columns)) {
+                    if (auto outside = lag_outside_data(s, t.names(k).str(), t.lags(k)); !outside.empty()) {
+                        show_message(s, "OOOOOPS", outside);
+                        continue;
+                    }
                     ++l.n;
                     l.cols(l.n) = col;
                     s.REG_LAG(l.lag_base + l.n) = t.lags(k);

@@ -34,6 +34,14 @@ struct Case {
     std::vector<std::string> never;     // texts it never shows
 };
 
+void expect_session(const Case& c) {
+    SCOPED_TRACE(c.what);
+    auto r = run_velta(fresh_dir("e2e-lists"), c.script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
+    for (const auto& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << text;
+}
+
 TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
     const Case cases[] = {
         {"I.V. regressors: a lag refuses the line, shown again; the dependent is refused",
@@ -95,13 +103,55 @@ TEST(ListDialogSession, TypedLinesAreUsedOrRefusedWithAMessage) {
           "--- dialog \"EXOGENOUS VARIABLES\"", "     1: IBO\n     2: IBO\n", "=== window \"CAUSALITY\" ==="},
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = run_velta(fresh_dir("e2e-lists"), c.script);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
-        for (const auto& text : c.never) EXPECT_EQ(r.out.find(text), std::string::npos) << text;
-    }
+    for (const Case& c : cases) expect_session(c);
+}
+
+TEST(ListDialogSession, TheDialogsDoWhatTheirOwnTextSays) {
+    // "eg. type <ADD VAR1 VAR2(-1)...>": the choice and the names on one line; "WHEN YOU
+    // ARE FINISHED PRESS <ENTER>": an empty line ends the list whatever the choice; each
+    // entry shows with its lag, as DEL names it; VAR only where it does something; a lag
+    // reaching outside the data refused as it is added, in dates (Denmark: 1974Q1-1987Q3).
+    const std::string ENTER = "\n\n\n\n";
+    const std::vector<std::string> refusals = {"no such choice", "NOT FOUND", "INVALID COMMAND",
+                                               "INCORRECT DATA PERIOD"};
+    const Case cases[] = {
+        {"GARCH-M list",
+         DENMARK + "38\n197402\n198703\nLRM\n1\n1\n" + "ADD LRY(-1) IBO(1) LRY(-2)\nDEL LRY(-1)\nADD IBO\n" + ENTER +
+             "2\n\n2\nquit\n",
+         {"? choice 1: ADD LRY(-1) IBO(1) LRY(-2)\n",
+          "  IBO(1) IS NOT ADDED: AT THE SAMPLE END 198703\n  IT READS 198704, AFTER THE DATA END AT 198703\n",
+          "  LRY(-2) IS NOT ADDED: AT THE SAMPLE START 197402\n  IT READS 197304, BEFORE THE DATA START AT 197401\n",
+          "  (*) ADD  ( ) DEL  ( ) END\n  []\n  list:\n     1: CNST\n     2: LRY(-1)\n  list:\n",
+          "? choice 1: DEL LRY(-1)\n", "     1: CNST\n  list:\n", "     1: CNST\n     2: IBO\n  list:\n",
+          "NUMBER OF RHS VARIABLES=   2", "LOG LIKELIHOOD FUNCTION"},
+         refusals},
+        {"time-varying parameter lists",
+         DENMARK + "34\n197402\n198703\n1\n2\nLRM\n" + "ADD LRY(-1) LRY(-2)\nVAR LRY\nDEL LRY(-1)\n" + ENTER +
+             "ADD IBO\n" + ENTER + "2\n8\n2\n2\n2\n2\nquit\n",
+         {"  LRY(-2) IS NOT ADDED: AT THE SAMPLE START 197402\n  IT READS 197304, BEFORE THE DATA START AT 197401\n",
+          "  (*) ADD  ( ) DEL  ( ) END\n  []\n  list:\n     1: CNST\n     2: LRY(-1)\n  list:\n",
+          "? choice 1: VAR LRY\nno such choice\n? choice 1: DEL LRY(-1)\n", "THE DETERMINISTIC INDEPENDENT VARIABLES",
+          "? choice 1: ADD IBO\n", "NUMBER OF RHS VARIABLES=   2", "LOG LIKELIHOOD FUNCTION"},
+         {"NOT FOUND", "INVALID COMMAND", "INCORRECT DATA PERIOD"}},
+        {"regressor list: VAR offered, lags shown",
+         DENMARK + "30\n1\n197402\n198703\n1\n1\n0\nLRM\n" + "ADD LRY(-1) IBO\nDEL LRY(-1)\n" + ENTER + "\n\n6\nquit\n",
+         {"  (*) ADD  ( ) DEL  ( ) VAR  ( ) END\n", "     1: CNST\n     2: LRY(-1)\n     3: IBO\n  list:\n",
+          "? choice 1: DEL LRY(-1)\n", "     1: CNST\n     2: IBO\n  list:\n", "NUMBER OF RHS VARIABLES=   2"},
+         refusals},
+        {"I.V. lists", MACRO + regression(2) + "ADD REALDPI\n" + ENTER + "ADD REALDPI\n" + ENTER + "ADD REALINV\n" + ENTER +
+                           "\n\n6\nquit\n",
+         {"--- dialog \"ENDOGENOUS VARIABLE LIST\" ---\n  (*) ADD  ( ) DEL  ( ) END\n",
+          "--- dialog \"INSTRUMENT LIST\" ---\n  (*) ADD  ( ) DEL  ( ) END\n", "=== window \"REGRESSION RESULTS\" ==="},
+         refusals},
+        {"Johansen lists", DENMARK + "30\n4\n2\nADD LRM LRY IBO IDE\n" + ENTER + ENTER + "197401\n198703\n2\n1\n" +
+                               "1\n1\n1\n1\n1\n\n6\nquit\n",
+         {"--- dialog \"EXOGENOUS VARIABLES\" ---\n  (*) ADD  ( ) DEL  ( ) END\n", "=== window \"CAUSALITY\" ==="},
+         refusals},
+        {"data table", MACRO + "23\n2\nADD CPI INFL\n" + ENTER + "\n\n3\nquit\n",
+         {"--- dialog \"DISPLAY DATA\" ---\n  (*) ADD  ( ) DEL  ( ) END\n", "=== window \"TABLE OF DATA\" ==="},
+         refusals},
+    };
+    for (const Case& c : cases) expect_session(c);
 }
 
 }  // namespace

@@ -118,20 +118,39 @@ TEST(Dispatch, GreyedUntilReadDataWhateverTheReadingDoes) {
     EXPECT_EQ(count_of(r.out, "--- dialog \"Variable Analysis\" ---"), 0);
 }
 
+// The text of the first code block of `doc` after `mark`; "" when `mark` is not there.
+std::string block_after(const std::string& doc, const std::string& mark) {
+    const std::size_t at = doc.find(mark);
+    if (at == std::string::npos) return {};
+    const std::size_t open = doc.find("```\n", at) + 4;
+    return doc.substr(open, doc.find("```", open) - open);
+}
+
 TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
     // The script and the transcript of docs/scripting.md's worked example.
     const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
-    auto block_after = [&doc](const std::string& mark) {
-        const std::size_t at = doc.find(mark);
-        const std::size_t open = doc.find("```\n", at) + 4;
-        return at == std::string::npos ? std::string() : doc.substr(open, doc.find("```", open) - open);
-    };
-    const std::string script = block_after("The script `first.txt`:");
-    const std::string transcript = block_after("`velta --script first.txt` prints:");
+    const std::string script = block_after(doc, "The script `first.txt`:");
+    const std::string transcript = block_after(doc, "`velta --script first.txt` prints:");
     ASSERT_FALSE(script.empty());
     auto r = run_velta(fresh_dir("e2e-guide"), script);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, transcript);
+}
+
+TEST(Dispatch, TheListDialogExampleOfTheScriptingGuide) {
+    // Its script, run from a tree that holds docs/examples, shows the doc's excerpt.
+    const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
+    const std::string script = block_after(doc, "The script `lists.txt`");
+    const std::string excerpt = block_after(doc, "`velta --script lists.txt`, run from");
+    ASSERT_FALSE(script.empty());
+    ASSERT_FALSE(excerpt.empty());
+    const fs::path dir = fresh_dir("e2e-guide-lists");
+    fs::create_directories(dir / "docs/examples");
+    fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "docs/examples/denmark.dat", dir / "docs/examples/denmark.dat");
+    auto r = run_velta(dir, script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(excerpt), std::string::npos) << r.out;
+    EXPECT_NE(r.output_file().find("NUMBER OF RHS VARIABLES=   2"), std::string::npos);
 }
 
 TEST(Dispatch, UnknownAndKitIdentifiers) {

@@ -36,16 +36,17 @@ struct ListData : GarchFixture {
 
 TEST(GarchSetup, ListEditingAndStartValues) {
     // Sample 1990Q2-1999Q4, Y, constant, stochastic; ADD X(-1) Z, DEL X (lag 0: no such
-    // entry), DEL Z, ADD Z; VAR is refused as a command.
+    // entry), DEL Z, ADD Z; VAR is not offered, the list having no use for it.
     ListData f("199002\n199904\nY\n1\n2\n" + list_line("ADD", "X(-1) Z") + list_line("DEL", "X") +
-            list_line("DEL", "Z") + list_line("VAR", "Z") + list_line("ADD", "Z") + list_line("END", ""));
+            list_line("DEL", "Z") + "VAR Z\n" + list_line("ADD Z", "") + list_line("END", ""));
     const int NP = garch_setup_model(f.s);
     ASSERT_EQ(NP, 1 + 4 + 3);
     EXPECT_EQ(f.s.GARCH_STOCH(), 1);
     EXPECT_EQ(f.s.NS, 2);
     EXPECT_EQ(f.s.NF, 40);
     EXPECT_NE(f.out.str().find("VARIABLE NAME TO BE DELETED NOT FOUND"), std::string::npos);
-    EXPECT_NE(f.out.str().find("INVALID COMMAND"), std::string::npos);
+    EXPECT_NE(f.out.str().find("  (*) ADD  ( ) DEL  ( ) END\n"), std::string::npos);
+    EXPECT_NE(f.out.str().find("? choice 1: VAR Z\nno such choice"), std::string::npos);
     // List: CNST, X(-1) (column 4, the later X), Z.
     EXPECT_EQ(f.s.GARCH_VAR()(1), CNST_COL);
     EXPECT_EQ(f.s.GARCH_VAR()(2), 4);
@@ -87,14 +88,23 @@ TEST(GarchSetup, AnEmptyListRegressesOnNothing) {
 }
 
 TEST(GarchSetup, RefusalsAtAdd) {
-    // Standard model: 16 entries at most (CNST + 15), and lags must stay in 1..2000. The
-    // 20 parameters need 21 likelihood periods: 1990Q1-2001Q4 has 28.
+    // Standard model: 16 entries at most (CNST + 15), and lags must read within the data
+    // (1990Q1-2001Q4) over the sample. The 20 parameters need 21 likelihood periods:
+    // 1990Q1-2001Q4 has 28.
     std::string adds;
     for (int k = 0; k < 16; ++k) adds += list_line("ADD", "Z");
-    ListData f("199001\n200104\nY\n1\n1\n" + list_line("ADD", "X(-1)") + list_line("ADD", "X(-2000)") + adds +
+    ListData f("199001\n200104\nY\n1\n1\n" + list_line("ADD", "X(-1)") + list_line("ADD", "X(-20) Z(1)") + adds +
             list_line("END", ""));
     EXPECT_THROW(garch_setup_model(f.s), CommandAbandoned);  // Z many times: singular
-    EXPECT_NE(f.out.str().find("X(-1) REACHES OUTSIDE OBSERVATIONS"), std::string::npos);
+    EXPECT_NE(f.out.str().find("  X(-1) IS NOT ADDED: AT THE SAMPLE START 199001\n"
+                               "  IT READS 198904, BEFORE THE DATA START AT 199001\n"),
+              std::string::npos);
+    EXPECT_NE(f.out.str().find("  X(-20) IS NOT ADDED: AT THE SAMPLE START 199001\n"
+                               "  IT READS 198501, BEFORE THE DATA START AT 199001\n"),
+              std::string::npos);
+    EXPECT_NE(f.out.str().find("  Z(1) IS NOT ADDED: AT THE SAMPLE END 200104\n"
+                               "  IT READS 200201, AFTER THE DATA END AT 200104\n"),
+              std::string::npos);
     EXPECT_NE(f.out.str().find("THE LIST HOLDS AT MOST 16 ENTRIES"), std::string::npos);
     EXPECT_EQ(f.s.NREG, 16);  // CNST and 15 Z
 }

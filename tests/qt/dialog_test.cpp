@@ -241,6 +241,47 @@ TEST(QtDialog, TheVariableListDialogIsLaidOutWithoutOverlaps) {
     }
 }
 
+TEST(QtDialog, TheListDialogTakesTypingInItsNameFieldAndEnterEndsAnEmptyOne) {
+    // Its prompts say to type names and press <ENTER>: typing goes to the name field
+    // from the start, Enter presses OK, and OK with no name is END. Entries show their lags.
+    struct Case {
+        QString typed;
+        std::string command, line;
+    } cases[] = {{"LRY(-1) IBO", "ADD", "LRY(-1) IBO"}, {"", "   ", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Kit k;
+        Session s(k.kit);
+        s.NVAR = 2;
+        s.VAR_NAMES(1) = "LRY";
+        s.VAR_NAMES(2) = "IBO";
+        s.PROMPT_LINES(1) = "WHEN YOU ARE FINISHED PRESS <ENTER>";
+        Array1<int> list(MAXLIST, 0), lags(MAXLIST, 0);
+        list(1) = 80;
+        list(2) = 1;
+        lags(2) = -2;
+        Driver d;
+        d.then<DialogForm>("GARCH-M", [&c](DialogForm* f) {
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f, 1000));
+            auto* field = dynamic_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(field, nullptr) << "the typing focus is not in the name field";
+            auto* chosen = f->findChildren<QListWidget*>().value(0);
+            ASSERT_NE(chosen, nullptr);
+            ASSERT_EQ(chosen->count(), 2);
+            EXPECT_EQ(chosen->item(1)->text(), "LRY(-2)");
+            QTest::keyClicks(field, c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        std::string command;
+        s.WINDOW_TITLE = "";
+        EDIT_VAR_LIST(s, "GARCH-M", 1, command, s.WINDOW_TITLE, list.view(), 2, {lags.view()});
+        EXPECT_EQ(d.failure(), "");
+        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(s.WINDOW_TITLE.trimmed(), c.line);
+    }
+}
+
 TEST(QtDialog, AMenuShowsEveryLineItsHeightWasMeantFor) {
     // The menu dialog gives its list box 8 units per line: each shows in a full row,
     // with no scrolling, and the buttons below stay clear of it.

@@ -145,11 +145,13 @@ TEST(RegressorList, AddAndDeleteWithLags) {
     Quarterly f(new_ols("199002", "199904", "1", "0", "Y") + list("ADD", "X(-1) X Z") +
                 list("DEL", "X(-3)") +  // no such entry
                 list("DEL", "X") +      // the unlagged X only
-                list("ADD", "NOSUCH") + list("ADD", "") + END + STANDARD + CLOSE);
+                list("ADD", "NOSUCH") +
+                list("ADD", "") +  // OK with an empty line ends the list as END does
+                STANDARD + CLOSE);
     f.run();
-    EXPECT_EQ(f.windows_shown("REGRESSION ANALYSIS"), 3);
+    EXPECT_EQ(f.windows_shown("REGRESSION ANALYSIS"), 2);
     EXPECT_NE(f.out.str().find("VARIABLE NAME TO BE DELETED NOT FOUND"), std::string::npos);
-    EXPECT_EQ(f.count(f.out.str(), "VARIABLE NAME TO BE ADDED NOT FOUND"), 2);  // an unknown and a blank name
+    EXPECT_EQ(f.count(f.out.str(), "VARIABLE NAME TO BE ADDED NOT FOUND"), 1);
     ASSERT_EQ(f.s.NREG, 3);
     const int X = 1, Z = 2, Y = 3;
     const int var[] = {CNST_COL, X, Z, Y}, lag[] = {0, -1, 0, 0};

@@ -105,14 +105,18 @@ TEST_F(Iv, InstrumentsStartAsTheExogenousRegressors) {
 
 TEST_F(Iv, ListDialogsAddDeleteAndRefuse) {
     run("ADD\nX Y\n\n\n",
-        "ADD\nY NOSUCH\n\n\nDEL\nX\n\n\nVAR\nY\n\n\n",  // not found; not in the list; invalid
-        "DEL\nCNST\n\n\nADD\nZ CNST\n\n\n",           // CNST only through the pre-fill
+        "ADD\nY NOSUCH\n\n\nDEL\nX\n\n\n",  // not found; not in the list
+        "DEL\nCNST\n\n\nADD\nZ CNST\n\n\n",  // CNST only through the pre-fill
         "");
-    EXPECT_EQ(windows_shown("REGRESSION ANALYSIS"), 5);  // four for the names, one refusal
+    EXPECT_EQ(windows_shown("REGRESSION ANALYSIS"), 4);  // three for the names, one refusal
     const std::string t = out.str();
     EXPECT_NE(t.find("VARIABLE NAME TO BE ADDED NOT FOUND"), std::string::npos);
     EXPECT_NE(t.find("VARIABLE NAME TO BE DELETED NOT FOUND"), std::string::npos);
-    EXPECT_NE(t.find("        OOOOPS"), std::string::npos);
+    // VAR is offered by the regressor list alone, where it sets up a vector autoregression.
+    for (const char* list : {"REGRESSION ANALYSIS\" ---\n  (*) ADD  ( ) DEL  ( ) VAR  ( ) END\n",
+                             "ENDOGENOUS VARIABLE LIST\" ---\n  (*) ADD  ( ) DEL  ( ) END\n",
+                             "INSTRUMENT LIST\" ---\n  (*) ADD  ( ) DEL  ( ) END\n"})
+        EXPECT_NE(t.find(list), std::string::npos) << list;
     // Instruments X, Z: the constant deleted and not found again; two instruments for
     // three regressors is refused.
     EXPECT_EQ(r().NINSTR, 2);

@@ -335,7 +335,8 @@ TEST(JohansenMain, RefusedSetUps) {
         {"deleting a name not in the list", nothing,
          "2\n" + list_dialog("ADD", "LRM") + list_dialog("DEL", "LRY") + var_end + var_end + leave,
          {"VARIABLE NAME TO BE DELETED NOT FOUND"}},
-        {"the VAR command", nothing, "2\n" + list_dialog("VAR", "LRM") + var_end, {"INVALID COMMAND"}},
+        {"the VAR command, which the list does not offer", nothing, "2\nVAR LRM\n" + var_end,
+         {"(*) ADD  ( ) DEL  ( ) END\n", "no such choice", "THE VAR HAS NO VARIABLES"}},
         {"a twelfth dimension with the restricted constant", twelve,
          "3\n" + list_dialog("ADD", "X1 X2 X3 X4 X5 X6 X7 X8") + list_dialog("ADD", "X9 X10 X11 X12") + var_end +
              var_end + leave,

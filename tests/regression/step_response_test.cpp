@@ -210,25 +210,25 @@ TEST(StepResponse, EstimatedEquationsAgainstTheFilterResponse) {
 
 // In TBILRATE on CNST, TBILRATE(-1), INFL, INFL(-1): INFL of order 0 takes the
 // coefficient of INFL and of order 1 that of INFL(-1). Terms the equation does not
-// hold, negative orders and unknown commands are refused; DEL finds a term by name and,
-// when typed with one, by lag.
+// hold and negative orders are refused; the term dialog shows each term with its lag
+// and offers no VAR; DEL finds a term by name and, when typed with one, by lag.
 TEST(StepResponse, TermsTakeTheCoefficientOfTheirLag) {
     const RefBlock c = blocks("case").front();
     Estimated f(c, "1\n" +
                        list("ADD", "NOSUCH") +                 // not a regressor
                        list("ADD", "TBILRATE") + "-1\n" +      // negative order
                        list("ADD", "TBILRATE") + "2\n" +       // no TBILRATE(-2)
-                       list("VAR", "TBILRATE") +               // invalid command
                        list("ADD", "TBILRATE") + "1\n" + END +
                        list("ADD", "INFL INFL") + "0\n1\n" +
                        list("DEL", "INFL(-1)") +               // the order-1 term
                        list("DEL", "UNEMP") +                  // not in the list
                        END + GRAPH_OK);
     f.run();
-    EXPECT_EQ(f.windows_shown("OOOOPS"), 5);
+    EXPECT_EQ(f.windows_shown("OOOOPS"), 4);
     for (const char* m : {"VARIABLE NAME TO BE ADDED NOT IN VARIABLE LIST", "THE ORDER OF A LAG CANNOT BE NEGATIVE",
-                          "THE EQUATION HAS NO REGRESSOR TBILRATE(-2)", "INVALID COMMAND",
-                          "VARIABLE NAME TO BE DELETED NOT IN VARIABLE LIST"})
+                          "THE EQUATION HAS NO REGRESSOR TBILRATE(-2)",
+                          "VARIABLE NAME TO BE DELETED NOT IN VARIABLE LIST",
+                          "     1: TBILRATE(-1)\n     2: INFL\n     3: INFL(-1)\n", "  (*) ADD  ( ) DEL  ( ) END\n"})
         EXPECT_NE(f.out.str().find(m), std::string::npos) << m;
     const double a = f.s.SWEPT_MOM(2, 5), b0 = f.s.SWEPT_MOM(3, 5);  // TBILRATE(-1), INFL
     EXPECT_EQ(f.s.REG_VAR_SAVE(1), 1);

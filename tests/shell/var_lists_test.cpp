@@ -121,6 +121,7 @@ TEST(FindVariable, ExactHighestAndNeverBlank) {
 }
 
 TEST(EditVarList, CommandAndLine) {
+    // The regression list's form: VAR offered, M1 on the list at lag -1.
     struct Case {
         std::string input;
         std::string command, line;
@@ -129,8 +130,17 @@ TEST(EditVarList, CommandAndLine) {
         {"DEL\nM1\n!ok\n", "DEL", "M1"},
         {"VAR\nA B\n!ok\n", "VAR", "A B"},
         {"END\n!ok\n", "   ", ""},
-        {"!help\nDEL\n!ok\n", "DEL", ""},
-        {"!vars\nDEL\n!ok\n", "DEL", ""},
+        {"END\nM1\n!ok\n", "   ", "M1"},
+        {"!help\nDEL\nM1\n!ok\n", "DEL", "M1"},
+        {"!vars\nDEL\nM1\n!ok\n", "DEL", "M1"},
+        // OK with an empty line is END whatever the choice, as the prompts say
+        {"\n\n\n\n", "   ", ""},
+        {"DEL\n!ok\n", "   ", ""},
+        {"VAR\n   \n!ok\n", "   ", "   "},
+        // the choice and the names on one line, as the prompts show it: the dialog ends
+        {"ADD GDP(-1) M1\n", "ADD", "GDP(-1) M1"},
+        {"del   M1(-1)\n", "DEL", "M1(-1)"},
+        {"ADDX\nEND M1\n", "   ", "M1"},  // no such choice, then END
     };
     for (const auto& c : cases) {
         ShellFixture f(c.input);
@@ -141,34 +151,52 @@ TEST(EditVarList, CommandAndLine) {
         s.VAR_NAMES(3) = "RATE";
         s.PROMPT_LINES(1) = "SELECT ADD OR DEL";
         s.WINDOW_TITLE = "";
-        Array1<int> list(MAXLIST, 0);
+        Array1<int> list(MAXLIST, 0), lags(MAXLIST, 0);
         list(1) = 2;
+        lags(1) = -1;
         list(2) = 80;
         std::string command;
-        EDIT_VAR_LIST(s, "REGRESSORS", 1, command, s.WINDOW_TITLE, list.view(), 2);
+        EDIT_VAR_LIST(s, "REGRESSORS", 1, command, s.WINDOW_TITLE, list.view(), 2, {lags.view(), true});
         SCOPED_TRACE(c.input);
         EXPECT_EQ(command, c.command);
         EXPECT_EQ(s.WINDOW_TITLE.str(), pad(c.line, 80));
         const std::string t = f.out.str();
-        EXPECT_NE(t.find("1: M1\n"), std::string::npos);     // the caller's list
+        EXPECT_NE(t.find("  (*) ADD  ( ) DEL  ( ) VAR  ( ) END\n"), std::string::npos);
+        EXPECT_NE(t.find("1: M1(-1)\n"), std::string::npos);  // the caller's list, as DEL names it
         EXPECT_NE(t.find("2: CNST\n"), std::string::npos);
         EXPECT_NE(t.find("3: RATE\n"), std::string::npos);   // every variable
         EXPECT_NE(t.find("SELECT ADD OR DEL"), std::string::npos);
     }
 }
 
+// The list dialog of a caller that offers no VAR, over an empty list and the one
+// variable GDP.
+void edit_empty_list(ShellFixture& f, std::string& command) {
+    Session& s = f.s;
+    s.NVAR = 1;
+    s.VAR_NAMES(1) = "GDP";
+    s.WINDOW_TITLE = "";
+    Array1<int> list(MAXLIST, 0);
+    EDIT_VAR_LIST(s, "REGRESSORS", 0, command, s.WINDOW_TITLE, list.view(), 0);
+}
+
+TEST(EditVarList, VarIsOfferedOnlyWhereTheCallerTakesIt) {
+    ShellFixture f("VAR GDP\nVAR\nDEL GDP\n");
+    std::string command;
+    edit_empty_list(f, command);
+    EXPECT_EQ(command, "DEL");
+    EXPECT_EQ(f.s.WINDOW_TITLE.trimmed(), "GDP");
+    const std::string t = f.out.str();
+    EXPECT_NE(t.find("  (*) ADD  ( ) DEL  ( ) END\n"), std::string::npos);
+    EXPECT_EQ(testing::count_of(t, "no such choice"), 2);
+}
+
 TEST(EditVarList, LeftOtherThanByOkEndsTheCommand) {
     // Every caller loops until END: Cancel and the close button are the way out.
     for (const char* input : {"!close\n", "!cancel\n", "DEL\nGDP\n!close\n"}) {
         ShellFixture f(input);
-        Session& s = f.s;
-        s.NVAR = 1;
-        s.VAR_NAMES(1) = "GDP";
-        s.WINDOW_TITLE = "";
-        Array1<int> list(MAXLIST, 0);
         std::string command;
-        EXPECT_THROW(EDIT_VAR_LIST(s, "REGRESSORS", 0, command, s.WINDOW_TITLE, list.view(), 0), CommandLeft)
-            << input;
+        EXPECT_THROW(edit_empty_list(f, command), CommandLeft) << input;
     }
 }
 

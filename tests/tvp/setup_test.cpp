@@ -111,15 +111,11 @@ TEST(TvpSetup, PenalisedStartValuesAreNotOptimised) {
 
 TEST(TvpSetup, StartValuesSplitTheConstantWithATrend) {
     SetupFixture f;
-    // From observation 1 the lag of X2(-1) reads observation 0: refused by the start
-    // regression.
+    // From observation 1 the lag of X2(-1) reads observation 0: refused when it is added,
+    // in dates (the undated calendar counts from 1).
     const std::string lists = "1\n1\nY\n" + add("X1") + END_LIST + add("X2(-1)") + END_LIST;
-    try {
-        f.run("1\n200\n" + lists);
-        ADD_FAILURE() << "a lag before observation 1 was read";
-    } catch (const CommandAbandoned& a) {
-        EXPECT_NE(a.lines.at(0).find("INCORRECT DATA PERIOD"), std::string::npos) << a.lines.at(0);
-    }
+    EXPECT_THROW(f.run("1\n200\n1\n1\nY\n" + add("X1") + END_LIST + add("X2(-1)") + "!close\n"), CommandLeft);
+    EXPECT_TRUE(f.said("  X2(-1) IS NOT ADDED: AT THE SAMPLE START 1\n  IT READS 0, BEFORE THE DATA START AT 1\n"));
     f.run("2\n200\n" + lists + "2\n8\n2\n2\n2\n2\n");
     auto& st = f.st();
     EXPECT_EQ(st.TVP_PNAME(1), "CNST");

@@ -365,9 +365,25 @@ int ConsoleKit::DIALOG_BOX(std::vector<DialogItem>& items, const std::string& ti
             it.selected = pick;
             ++u;
         } else {
-            int pick = -1;
-            for (int i : unit.items)
-                if (key(items[i].label) == key(line)) pick = i;
+            auto button = [&](const std::string& text) {
+                for (int i : unit.items)
+                    if (key(items[i].label) == key(text)) return i;
+                return -1;
+            };
+            // "ADD LRY X(-1)": a choice, then the text of the edit field that follows the
+            // group, as the list dialogs tell the user to type it. It ends the dialog with
+            // OK; the other items keep what they show.
+            const std::string typed = trimmed(line);
+            const std::size_t blank = typed.find(' ');
+            int pick = button(line);
+            if (pick < 0 && blank != std::string::npos && u + 1 < units.size() && units[u + 1].kind == ITEM_EDIT) {
+                pick = button(typed.substr(0, blank));
+                if (pick >= 0) {
+                    for (int i : unit.items) items[i].checked = i == pick;
+                    items[units[u + 1].items[0]].text = trimmed(typed.substr(blank)).substr(0, 256);
+                    return ID_OK;
+                }
+            }
             if (pick < 0) {
                 out_ << "no such choice\n";
                 continue;

@@ -251,6 +251,14 @@ DialogForm::DialogForm(const std::vector<DialogItem>& items, const QString& titl
         kinds_.push_back(it.kind);
     }
 
+    // Typing starts in the first edit field, also where radio buttons come before it
+    // (the list dialog): its prompts say to type names and press Enter.
+    for (QWidget* w : widgets_)
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setFocus();
+            break;
+        }
+
     std::vector<QSizeF> sizes;
     for (std::size_t i = 0; i < items.size(); ++i) sizes.push_back(natural_size(items[i], widgets_[i], fm, units_));
     std::vector<QRectF> rects = place_items(items, sizes);
