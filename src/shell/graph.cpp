@@ -1,8 +1,10 @@
 #include "shell/graph.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +55,7 @@ enum class Purpose { show, print };
 struct Graph {
     GraphFile file;
     double ymin = 0, ymax = 0, range = 0;
+    std::optional<std::array<std::string, 4>> labels;  // top to bottom
 };
 
 void use_pen(Session& s, Surface to, const Pen& p) { s.kit.NEW_PEN(to, p.colour, p.style, p.width); }
@@ -65,6 +68,28 @@ void line_on(Session& s, Surface to, double u, double v) { s.kit.DRAW_LINE(to, p
 
 void text(Session& s, Surface to, const std::string& str, double u, double v) {
     s.kit.WRITE_TEXT(to, str, page_x(u), page_y(v), BLACK, TEXT_LEFT);
+}
+
+// The value labels at the top edge, the two inner ticks and the bottom edge. The inner
+// two are worked out in single precision. Each has 3 significant digits (G9.3) unless
+// two neighbours would then read alike; then all four take the fewest digits, up to the
+// 7 that single precision holds, that tell them apart, in a field of digits + 6
+// columns. Nullopt when the values span no more than single precision resolves at their
+// size, or when even 7 digits do not tell the labels apart: such a span is the rounding
+// left in a constant series, and drawn full height it would pass for movement.
+std::optional<std::array<std::string, 4>> value_labels(const Graph& g) {
+    const double size = std::max(std::fabs(g.ymin), std::fabs(g.ymax));
+    const double resolution = static_cast<double>(std::numeric_limits<float>::epsilon()) * size;
+    if (g.range <= resolution) return std::nullopt;
+    const float ymin = static_cast<float>(g.ymin), range = static_cast<float>(g.range);
+    const double values[4] = {g.ymax, static_cast<double>(ymin + 2.0f * range / 3.0f),
+                              static_cast<double>(ymin + range / 3.0f), g.ymin};
+    for (int digits = 3; digits <= 7; ++digits) {
+        std::array<std::string, 4> labels;
+        for (std::size_t k = 0; k < labels.size(); ++k) labels[k] = edit_G(values[k], digits + 6, digits);
+        if (labels[0] != labels[1] && labels[1] != labels[2] && labels[2] != labels[3]) return labels;
+    }
+    return std::nullopt;
 }
 
 // Reads "DUMP1" and scales GRAPH_Y to 0..6. Without a graph file: nothing, silently.
@@ -89,10 +114,13 @@ std::optional<Graph> load_graph(Session& s, Purpose purpose) {
         g.ymax = std::max(g.ymax, s.GRAPH_Y(i));
     }
     g.range = g.ymax - g.ymin;  // finite: values are finite and at most 8.0E30
-    if (std::fabs(g.range) < MIN_RANGE) {
+    const bool constant = std::fabs(g.range) < MIN_RANGE;
+    if (!constant) g.labels = value_labels(g);
+    if (!g.labels) {
         s.PROMPT_LINES(1) = "DATA DOES NOT VARY";
         s.PROMPT_LINES(2) = refused;
-        s.PROMPT_LINES(3) = "";
+        s.PROMPT_LINES(3) = constant ? "" : "THE VALUES SPAN " + trim(edit_G(g.range, 9, 3)) + " AROUND " +
+                                                trim(edit_G(g.ymin + g.range / 2, 9, 3));
         s.PROMPT_LINES(4) = "";
         SHOW_MESSAGE(s, "OOOOPS", 4);
         return std::nullopt;
@@ -149,18 +177,8 @@ void draw_graph(Session& s, Surface to, const Graph& g) {
     text(s, to, trim_right(s.WINDOW_TITLE.str()), 0.5, 9.5);
     text(s, to, date_label_line(s, f), 1.1, 1.5);
 
-    // Value labels at the top edge, the two inner ticks and the bottom edge; the
-    // inner two are computed in single precision.
-    const float ymin = static_cast<float>(g.ymin), range = static_cast<float>(g.range);
-    const struct {
-        double value, v;
-    } labels[] = {
-        {g.ymax, 7.8},
-        {static_cast<double>(ymin + 2.0f * range / 3.0f), 5.9},
-        {static_cast<double>(ymin + range / 3.0f), 3.9},
-        {g.ymin, 2.0},
-    };
-    for (const auto& l : labels) text(s, to, edit_G(l.value, 9, 3), 0.1, l.v);
+    const double label_v[4] = {7.8, 5.9, 3.9, 2.0};
+    for (std::size_t k = 0; k < 4; ++k) text(s, to, (*g.labels)[k], 0.1, label_v[k]);
 
     for (int i = 1; i <= f.nser; ++i) {
         use_pen(s, to, NAME_PEN);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../support/run_velta.hpp"
 
@@ -56,6 +57,31 @@ TEST(DataSession, ATypedValueThatIsNotOneNumberIsAskedAgain) {
     EXPECT_NE(r.out.find("  196502  DATA  =       2.000\n  [2,5]\n", comma), std::string::npos) << r.out;
     const std::string listing = r.output_file();
     EXPECT_NE(listing.find("     1.00000    \n     2.50000    \n"), std::string::npos) << listing;
+}
+
+TEST(DataSession, AGraphShowsMovementItsLabelsCanTellOrSaysTheDataDoNotVary) {
+    // N moves in its 14th digit only; S between 4.6051 and 4.6060, where labels of 3
+    // digits would all read 4.61.
+    const fs::path dir = fresh_dir("e2e-flat");
+    {
+        std::ofstream f(dir / "flat.dat", std::ios::binary);
+        f << "    1N         0 200101 200204\n"
+             " 12345678.123456 12345678.123457 12345678.123456 12345678.123458\n"
+             " 12345678.123457 12345678.123456 12345678.123458 12345678.123457\n"
+             "    2S         0 200101 200204\n"
+             " 4.6051 4.6054 4.6060 4.6057 4.6052 4.6055 4.6058 4.6053\n";
+    }
+    auto r = run_velta(dir, start_reading("4", "200101", (dir / "flat.dat").string()) +
+                                "24\nN\n200101\n200204\nS\n200101\n200204\n\n\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_missing_in_order(r.out, {"? edit 1: N\n", "--- window \"OOOOPS\" ---\n  DATA DOES NOT VARY\n"
+                                             "  GRAPH WILL NOT BE PRODUCED\n"
+                                             "  THE VALUES SPAN 0.200E-05 AROUND 0.123E+08\n",
+                                             "? edit 1: S\n", "   4.6060    \n   4.6057    \n   4.6054    \n   4.6051    \n",
+                                             "drawn to"}),
+              "")
+        << r.out;
+    EXPECT_EQ(count_of(r.out, "drawn to"), 1);
 }
 
 }  // namespace

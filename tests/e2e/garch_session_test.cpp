@@ -98,5 +98,22 @@ TEST(GarchSession, AMissingValueInTheSampleIsNamed) {
     EXPECT_EQ(r.out.find("MAXIMISING THE LIKELIHOOD FUNCTION"), std::string::npos);
 }
 
+TEST(GarchSession, AVarianceConstantUpToRoundingIsSaidNotToVary) {
+    // White noise (tests/fixtures/garch/simulate_white_noise.py): the standard model finds
+    // no ARCH term, and the variance it graphs moves only in its 12th digit.
+    auto r = run_velta(fresh_dir("e2e-garch"),
+                       start_reading("4", "197001", test_path("fixtures/garch/noise200.dat")) +
+                           "38\n197001\n201904\nY\n1\n1\n\n\n\n\n"  // the list as it stands: CNST
+                           "1\n\n2\n\n2\nquit\n");               // graph the variance; no more
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto graph = r.out.find("? list 1: 1\n", r.out.find("1: GRAPH THE VARIANCE\n"));
+    ASSERT_NE(graph, std::string::npos);
+    EXPECT_EQ(r.out.find("--- window \"OOOOPS\" ---\n  DATA DOES NOT VARY\n  GRAPH WILL NOT BE PRODUCED\n"
+                         "  THE VALUES SPAN ",
+                         graph),
+              r.out.find("--- window", graph));
+    EXPECT_EQ(r.out.find("GRAPH OF THE CONDITIONAL VARIANCE\" drawn to"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velta

@@ -3,6 +3,7 @@
 // constant data and of files that do not read, and printing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "shell/graph.hpp"
@@ -203,6 +204,35 @@ TEST(GraphDrawing, ValueLabelsAndScaleOfASeriesFromMinusOneToThree) {
     }
 }
 
+TEST(GraphDrawing, ValueLabelsTakeTheDigitsThatTellThemApart) {
+    // Where 3 digits would repeat a label, all four take the fewest digits that tell them
+    // apart (the expected texts are gfortran's, the inner two worked in single precision).
+    struct Case {
+        double lo, hi;
+        std::vector<std::string> labels;  // top to bottom
+    } cases[] = {
+        {4.6051, 4.6060, {" 4.6060    ", " 4.6057    ", " 4.6054    ", " 4.6051    "}},
+        {0.0573172542, 0.0573179197, {"0.573179E-01", "0.573177E-01", "0.573175E-01", "0.573173E-01"}},
+    };
+    for (const auto& c : cases) {
+        GraphFixture f;
+        Dump d;
+        d.n = "3";
+        d.names = {"V"};
+        char hi[40], lo[40];
+        std::snprintf(hi, sizeof hi, "%.17g", c.hi);
+        std::snprintf(lo, sizeof lo, "%.17g", c.lo);
+        d.values = {hi, lo, lo};
+        f.write(d);
+        WindowId w = f.show();
+        ASSERT_NE(w, 0) << c.lo;
+        const DisplayList& list = f.kit.display_list(w);
+        const double v[] = {7.8, 5.9, 3.9, 2.0};
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(f.texts_at(list, 0.1, v[k]), (std::vector<std::string>{c.labels[k]})) << c.lo << " " << k;
+    }
+}
+
 TEST(GraphDrawing, OnePointPerSeriesIsAPointAtTheLeftEdge) {
     GraphFixture f;
     Dump d;
@@ -230,10 +260,16 @@ TEST(GraphDrawing, DataThatDoNotVaryAreRefused) {
         const char* what;
         std::string n;
         std::vector<std::string> names, values;
+        std::string span;  // the third line: how little values that are not equal span
     } cases[] = {
-        {"constant series", "4", {"C"}, {"2.5", "2.5", "2.5", "2.5"}},
-        {"one point of one series", "1", {"C"}, {"7"}},
-        {"two equal series", "2", {"A", "B"}, {"1", "1", "1", "1"}},
+        {"constant series", "4", {"C"}, {"2.5", "2.5", "2.5", "2.5"}, ""},
+        {"one point of one series", "1", {"C"}, {"7"}, ""},
+        {"two equal series", "2", {"A", "B"}, {"1", "1", "1", "1"}, ""},
+        // equal but for rounding (a computed variance), and equal to the 7 digits that
+        // single precision holds
+        {"equal to rounding", "3", {"H"}, {"0.0507", "0.0507000000005", "0.0507"},
+         "THE VALUES SPAN 0.500E-12 AROUND 0.507E-01"},
+        {"equal to 7 digits", "2", {"H"}, {"1.0", "1.0000002"}, "THE VALUES SPAN 0.200E-06 AROUND 1.00"},
     };
     for (const auto& c : cases) {
         GraphFixture f;
@@ -245,7 +281,8 @@ TEST(GraphDrawing, DataThatDoNotVaryAreRefused) {
         EXPECT_EQ(f.show(), 0) << c.what;
         EXPECT_EQ(f.s.PROMPT_LINES(1), "DATA DOES NOT VARY");
         EXPECT_EQ(f.s.PROMPT_LINES(2), "GRAPH WILL NOT BE PRODUCED");
-        EXPECT_TRUE(f.s.PROMPT_LINES(3).blank() && f.s.PROMPT_LINES(4).blank());
+        EXPECT_EQ(f.s.PROMPT_LINES(3).trimmed(), c.span) << c.what;
+        EXPECT_TRUE(f.s.PROMPT_LINES(4).blank());
         EXPECT_EQ(f.shown("OOOOPS"), 1) << c.what;
         EXPECT_EQ(f.shown("continue or print graph"), 0);
         EXPECT_FALSE(std::filesystem::exists(f.dir / "graph-1.svg"));
