@@ -47,12 +47,14 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     const GarchParams pr = garch_params(P, m.stochastic);
     const double c1 = pr.c1, q = pr.q, delta = pr.delta;
 
-    double h = pr.c0 / (1.0 - c1 - pr.c2);  // h(NS): no test of the denominator here
+    double h = pr.c0 / (1.0 - c1 - pr.c2);  // h(NS)
     double pv = m.stochastic ? GARCH_START_FACTOR * m.SER : 0.0;
     double u = GARCH_START_RESID;
     g.GARCH_STATE(NS) = h;
     g.GARCH_FILT_VAR(NS) = pv;
-    const bool bad_start = !(h > 0.0) || !std::isfinite(h);
+    // c1 + c2 < 1 is the parameter space; tested as such, not only through the sign of
+    // h(NS), which rounding can leave positive and huge at c1 + c2 = 1.
+    const bool bad_start = !(c1 + pr.c2 < 1.0) || !(h > 0.0) || !std::isfinite(h);
 
     const int T0 = NS + NK + 4;
     bool penalised = bad_start;

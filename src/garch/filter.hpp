@@ -79,9 +79,10 @@ struct GarchPass {
 // One pass over NS+1..NF on data `d` of the model's list (d.nk == m.NK): fills the
 // model arrays of `g` for those periods (h(NS) and P(NS|NS) at NS) and returns the
 // objective. The likelihood runs over T0..NF, T0 = NS + NK + 4; with NF < T0 the
-// objective is 0.0. A penalty is given to a start variance h(NS) that is not positive
-// and finite, to a prediction error or variance above the size limit, to a variance
-// F(t) that is not positive, and to a scale s2 that is not positive and finite.
+// objective is 0.0. A penalty is given to c1 + c2 >= 1, to a start variance h(NS) that
+// is not positive and finite, to a prediction error or variance above the size limit,
+// to a variance F(t) that is not positive, and to a scale s2 that is not positive and
+// finite.
 //
 // When `prefix` is given, prefix[t - NS - 1] receives for every t = NS+1..NF the objective
 // that a pass with NF lowered to t returns, bit for bit: no period before t depends on

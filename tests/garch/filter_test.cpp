@@ -146,9 +146,12 @@ TEST(GarchFilter, LikelihoodPeriodsAndPenalties) {
     const GarchPass shortp = f.pass({0.2, 0.8, 0.3, 0.7, 0.25}, 1, false, 5);
     EXPECT_EQ(shortp.F, 0.0);
     EXPECT_TRUE(std::isnan(shortp.s2));
-    // A start variance that is not positive and finite: the penalty, no scale.
+    // c1 + c2 >= 1, or a start variance that is not positive and finite: the penalty,
+    // no scale. In the last vector c1 + c2 rounds to 1 while (1 - c1) - c2 leaves
+    // 1.1E-16, a positive start variance of 3.6E14 that the sign of h(NS) let through
+    // (with DELTA 0 it dies away as c1^t without reaching the size limit).
     for (const auto& p : {std::vector<double>{0.2, 0.9, 0.5, 0.7, 0.25}, {0.2, 0.8, 0.6, 0.7, 0.25},
-                          {0.0, 0.8, 0.3, 0.7, 0.25}}) {
+                          {0.0, 0.8, 0.3, 0.7, 0.25}, {0.2, 0.6223638474984394, 0.7827280762352524, 0.0, 0.25}}) {
         const GarchPass r = f.pass(p, 1, false);
         EXPECT_EQ(r.F, GARCH_PENALTY);
         EXPECT_TRUE(std::isnan(r.s2));
