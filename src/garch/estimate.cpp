@@ -70,6 +70,7 @@ void GARCH_SCORES(Session& s, GarchObjective& obj, Vec1<double> P, int NP, Mat1<
         const double p0 = P(i);
         double h = SCORE_STEP * p0;
         if (std::fabs(h) < SCORE_STEP_MIN) h = SCORE_STEP_MIN;
+        h = mlkit::step_inside(mlkit::GARCH_PROFILE, obj, P, NP, i, h, mlkit::GRADIENT_ROOM_SHARE);
         P(i) = p0 + h;
         obj.prefix_pass(s, P, fplus.data());
         P(i) = p0 - h;
@@ -121,11 +122,16 @@ GarchEstimateCounts GARCH_ESTIMATE(Session& s, int NP, int& NLEAD, int& NK) {
     const Vec1<double> P = g.GARCH_PAR.view();
     double f = 0.0;
     GarchEstimateCounts counts;
-    counts.iterations = mlkit::MAXLIK(s, prof, obj, P, NP, f, v + 3).iter;
-    const double LL = -f;
-
     const Mat1<double> H = g.GARCH_HCOV.view();
-    const mlkit::HessianResult hr = mlkit::NUM_HESSIAN(s, prof, obj, P, prof.hessian_step, NP, H, f);
+    const mlkit::Estimate est = mlkit::estimate(s, prof, obj, P, NP, f, v + 3, prof.hessian_step, H);
+    const mlkit::HessianResult& hr = est.hessian;
+    counts.iterations = est.iterations;
+    counts.restarts = est.restarts;
+    counts.end_line = !est.check.small;
+    counts.end_worst = est.check.worst;
+    const double LL = -est.F;
+    counts.ridge = obj.on_ridge(s, P, NP, est.F);
+    if (counts.ridge) report(s, v == 1 ? NOT_IDENTIFIED_STOCHASTIC_LINE : NOT_IDENTIFIED_LINE);
 
     NLEAD = 0;  // the cell reads 0 from the tables on
     report(s, Rec().text("1").X(50).text("****    RESULTS    ****").str());

@@ -5,6 +5,8 @@
 // WHITE_COV serve it.
 #pragma once
 
+#include <string_view>
+
 #include "core/array.hpp"
 #include "core/session.hpp"
 #include "garch/objective.hpp"
@@ -13,10 +15,20 @@ namespace velta {
 
 // What one estimation cost, for the benchmark and the tests.
 struct GarchEstimateCounts {
-    int iterations = 0;       // DFPMIN iterations
+    int iterations = 0;       // DFPMIN iterations, over every run
+    int restarts = 0;         // runs of DFPMIN after the first
     long passes = 0;          // filter passes, all of them
     long score_passes = 0;    // of which for the scores
+    bool end_line = false;    // the report says the gradient at the solution is not small
+    double end_worst = 0.0;   // the end check's statistic
+    bool ridge = false;       // the report says the maximum is not identified
 };
+
+// The report lines of a solution on the ridge where c2 (and q) go to zero as DELTA grows.
+inline constexpr std::string_view NOT_IDENTIFIED_LINE =
+    " THE MAXIMUM IS NOT IDENTIFIED: THE LIKELIHOOD DOES NOT FALL AS GARC.ERR GOES TO 0 AND DELTA GROWS";
+inline constexpr std::string_view NOT_IDENTIFIED_STOCHASTIC_LINE =
+    " THE MAXIMUM IS NOT IDENTIFIED: THE LIKELIHOOD DOES NOT FALL AS GARC.ERR AND VAR Q GO TO 0 AND DELTA GROWS";
 
 // P = GARCH_PAR, NP its length, NLEAD the cell NLEAD_PAR (s + 4 on entry, 0 from the
 // tables on), NK (out) the number of mean-equation coefficients; GARCH_HCOV receives the

@@ -5,6 +5,7 @@
 #include "garch/filter.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace velta {
 namespace {
@@ -40,6 +41,18 @@ GarchData garch_data(Session& s, int nk, int first, int last) {
 }
 
 GarchModel garch_model(Session& s, int NK) { return {NK, s.GARCH_STOCH() != 0, s.SER}; }
+
+double garch_room(Vec1<const double> P, Vec1<const double> D) {
+    // (P(2) + t D(2))^2 + (P(3) + t D(3))^2 = 1: a t^2 + 2 b t + c = 0 with c < 0 inside,
+    // so one root is positive; taken in the form that does not cancel.
+    const double a = D(2) * D(2) + D(3) * D(3);
+    const double b = P(2) * D(2) + P(3) * D(3);
+    const double c = P(2) * P(2) + P(3) * P(3) - 1.0;
+    if (!(c < 0.0)) return 0.0;
+    if (a == 0.0) return std::numeric_limits<double>::infinity();
+    const double root = std::sqrt(b * b - a * c);
+    return b > 0.0 ? -c / (b + root) : (root - b) / a;
+}
 
 GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel& m, Vec1<const double> P, int NS,
                             int NF, double* prefix) {

@@ -97,4 +97,8 @@ void GARCH_FILTER(Session& s, int NP, Vec1<const double> P, double& F, int NK);
 // The model of the session's cells.
 GarchModel garch_model(Session& s, int NK);
 
+// How far P may move along D before c1 + c2 reaches 1 (the variance parameters enter
+// squared: P(2)^2 + P(3)^2 < 1); infinity when D leaves both unchanged, 0 outside.
+double garch_room(Vec1<const double> P, Vec1<const double> D);
+
 }  // namespace velta

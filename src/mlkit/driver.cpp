@@ -19,6 +19,28 @@ void trace_values(Session& s, Vec1<const double> v, int n) {
     for (const std::string& r : w.finish()) trace(s, r);
 }
 
+// DFPMIN with the profile's FTOL inside the progress window that the driver owns, and
+// the closing trace.
+MaxlikResult run_dfpmin(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F) {
+    MaxlikResult result;
+    if (prof.progress == ProgressOwner::Driver) {
+        s.PROMPT_LINES(1) = "MAXIMISING THE LIKELIHOOD FUNCTION";
+        SHOW_PROGRESS(s, prof.progress_title, 1, 0);
+    }
+    result.stop = DFPMIN(s, prof, obj, P, NPAR, prof.ftol, result.iter, F);
+    if (prof.progress == ProgressOwner::Driver) SHOW_PROGRESS(s, prof.progress_title, 1, 5);
+    trace(s, Rec().text(" DFP FINISHED AFTER ").I(5, result.iter).text(" ITERATIONS").text(" LOG L = ")
+                 .G(15, 5, -F).str());
+    return result;
+}
+
+// The solution trace, after P(1..NABS) are made non-negative.
+void solution(Session& s, Vec1<double> P, int NPAR, int NABS) {
+    trace(s, Rec().text(" ").X(40).text("******  SOLUTION VALUES  ******").str());
+    for (int i = 1; i <= std::min(NABS, NPAR); ++i) P(i) = std::fabs(P(i));
+    trace_values(s, P, NPAR);
+}
+
 }  // namespace
 
 MaxlikResult DFP_DRIVER(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F) {
@@ -44,23 +66,22 @@ MaxlikResult DFP_DRIVER(Session& s, const Profile& prof, Objective& obj, Vec1<do
     NUM_GRADIENT(s, prof, obj, P, G.view(), NPAR);
     trace_values(s, G.view(), NPAR);
 
-    if (prof.progress == ProgressOwner::Driver) {
-        s.PROMPT_LINES(1) = "MAXIMISING THE LIKELIHOOD FUNCTION";
-        SHOW_PROGRESS(s, prof.progress_title, 1, 0);
-    }
-    result.stop = DFPMIN(s, prof, obj, P, NPAR, prof.ftol, result.iter, F);
-    if (prof.progress == ProgressOwner::Driver) SHOW_PROGRESS(s, prof.progress_title, 1, 5);
-    trace(s, Rec().text(" DFP FINISHED AFTER ").I(5, result.iter).text(" ITERATIONS").text(" LOG L = ")
-                 .G(15, 5, -F).str());
-    return result;
+    return run_dfpmin(s, prof, obj, P, NPAR, F);
 }
 
 MaxlikResult MAXLIK(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F, int NABS) {
     const MaxlikResult result = DFP_DRIVER(s, prof, obj, P, NPAR, F);
     if (result.stop == DfpStop::Refused) return result;
-    trace(s, Rec().text(" ").X(40).text("******  SOLUTION VALUES  ******").str());
-    for (int i = 1; i <= std::min(NABS, NPAR); ++i) P(i) = std::fabs(P(i));
+    solution(s, P, NPAR, NABS);
+    return result;
+}
+
+MaxlikResult DFP_RESTART(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F,
+                         int NABS) {
+    trace(s, " DFPMIN RESTARTED FROM");
     trace_values(s, P, NPAR);
+    const MaxlikResult result = run_dfpmin(s, prof, obj, P, NPAR, F);
+    solution(s, P, NPAR, NABS);
     return result;
 }
 

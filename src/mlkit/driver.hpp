@@ -26,4 +26,10 @@ MaxlikResult DFP_DRIVER(Session& s, const Profile& prof, Objective& obj, Vec1<do
 // most NPAR). A refused NPAR writes its report line and leaves P and F as they were.
 MaxlikResult MAXLIK(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F, int NABS);
 
+// A further run of DFPMIN from P, as the end check restarts it: a trace line naming
+// the point, then DFPMIN under the profile's progress window, and the closing and
+// solution traces of MAXLIK (P(1..NABS) made non-negative). NPAR is checked by the caller.
+MaxlikResult DFP_RESTART(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double& F,
+                         int NABS);
+
 }  // namespace velta::mlkit

@@ -80,6 +80,7 @@ HessianResult NUM_HESSIAN(Session& s, const Profile& prof, Objective& obj, Vec1<
     for (int i = 1; i <= n; ++i) {
         P0(i) = P(i);
         HSTEP(i) = hessian_step(STEP, P0(i));
+        HSTEP(i) = step_inside(prof, obj, P, n, i, HSTEP(i), HESSIAN_ROOM_SHARE);
         for (int j = 1; j <= n; ++j) H(i, j) = 0.0;
     }
     const double F0 = F;
@@ -115,6 +116,8 @@ HessianResult NUM_HESSIAN(Session& s, const Profile& prof, Objective& obj, Vec1<
             P(i) = P0(i);
         }
     }
+    std::array<double, 41> curvature{};
+    for (int i = 1; i <= n; ++i) curvature[static_cast<std::size_t>(i)] = H(i, i);
     HessianResult r;
     if (prof.reciprocal_1x1 && n == 1) {
         H(1, 1) = 1.0 / H(1, 1);
@@ -122,6 +125,7 @@ HessianResult NUM_HESSIAN(Session& s, const Profile& prof, Objective& obj, Vec1<
     } else {
         r = INVERT_HESSIAN(s, prof, H, n);
     }
+    r.curvature = curvature;
     at();
     return r;
 }

@@ -22,10 +22,16 @@ inline constexpr double HESSIAN_STEP_FLOOR_PARAMETER = 1.0e-3;
 // The difference step of parameter value p: STEP * p, floored as above.
 double hessian_step(double STEP, double p);
 
+// Under a profile's steps_inside, the share of the room to the boundary that a Hessian
+// step may take: the diagonal differences move twice as far, a cross difference moves
+// two parameters at once, and both stay well inside.
+inline constexpr double HESSIAN_ROOM_SHARE = 0.05;
+
 // Outcome of the inversion: which diagonal positions were inverted before a singular stop.
 struct HessianResult {
     bool singular = false;
     std::array<bool, 41> inverted{};  // 1-based; all of 1..N true when !singular
+    std::array<double, 41> curvature{};  // 1-based: the Hessian's diagonal before the inversion
 };
 
 // H: the driver's array (leading dimension the profile's maximum NPAR). On return its

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "shell/windows.hpp"
 
@@ -162,10 +163,26 @@ LineEnd LINE_MINIMISE(Session& s, const Profile& prof, Objective& obj, Vec1<doub
         line.PCOM(j) = P(j);
         line.XICOM(j) = XI(j);
     }
+    // Under a boundary share the line holds only the points within that share of the
+    // room on either side; the direction is shortened so that its first trial (x = 1)
+    // lies at most there. Points beyond get the model's penalty without an evaluation.
+    double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+    if (prof.boundary_share > 0.0) {
+        hi = prof.boundary_share * obj.room(line.PCOM.view(), line.XICOM.view(), NPAR);
+        Array1<double> back(NPAR);
+        for (int j = 1; j <= NPAR; ++j) back(j) = -line.XICOM(j);
+        lo = -prof.boundary_share * obj.room(line.PCOM.view(), back.view(), NPAR);
+        if (hi > 0.0 && hi < 1.0) {
+            for (int j = 1; j <= NPAR; ++j) line.XICOM(j) *= hi;
+            lo /= hi;
+            hi = 1.0;
+        }
+    }
     // The bracketing evaluates the start point (x = 0) first; kept for a failed search.
     double f_start = 0.0;
     bool started = false;
     auto f = [&](double x) {
+        if (x < lo || x > hi) return prof.penalty;
         const double v = LINE_OBJECTIVE(s, prof, obj, line, x);
         if (!started) {
             f_start = v;
@@ -188,7 +205,7 @@ LineEnd LINE_MINIMISE(Session& s, const Profile& prof, Objective& obj, Vec1<doub
         return end;
     }
     for (int j = 1; j <= NPAR; ++j) {
-        XI(j) = XMIN * XI(j);
+        XI(j) = XMIN * line.XICOM(j);
         P(j) = P(j) + XI(j);
     }
     return end;

@@ -72,7 +72,8 @@ double LINE_OBJECTIVE(Session& s, const Profile& prof, Objective& obj, LineState
 // Minimises along XI from P. On Minimum: P moves to the minimum, XI becomes the step
 // taken, FRET the value there. On any other end P stays, XI becomes zero and FRET is
 // the value at P. Writes " Brent exceed maximum iterations." as a trace line when BRENT
-// runs out of iterations. NPAR is checked by the caller.
+// runs out of iterations. Under the profile's boundary share the search stays within
+// that share of the objective's room along XI. NPAR is checked by the caller.
 LineEnd LINE_MINIMISE(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, Vec1<double> XI, int NPAR,
                       double& FRET);
 

@@ -89,15 +89,21 @@ void NUM_GRADIENT(Session& s, const Profile& prof, Objective& obj, Vec1<double> 
     for (int i = 1; i <= NPAR; ++i) P0(i) = P(i);
     for (int i = 1; i <= NPAR; ++i) {
         for (int j = 1; j <= NPAR; ++j) P(j) = P0(j);
-        double h = GRADIENT_STEP * P0(i);
+        double h = prof.gradient_step * P0(i);
         if (std::fabs(h) < GRADIENT_STEP_FLOOR) h = GRADIENT_STEP_FLOOR;
-        P(i) = P0(i) + h;
-        const double f1 = ML_OBJECTIVE(s, prof, obj, P, NPAR);
-        P(i) = P0(i) - h;
-        const double f2 = ML_OBJECTIVE(s, prof, obj, P, NPAR);
-        G(i) = (f1 - f2) * 0.5 / h;
+        h = step_inside(prof, obj, P0.view(), NPAR, i, h, GRADIENT_ROOM_SHARE);
+        G(i) = central_difference(s, prof, obj, P, NPAR, i, P0(i), h);
     }
     for (int i = 1; i <= NPAR; ++i) P(i) = P0(i);
+}
+
+double central_difference(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, int i, double p0,
+                          double h) {
+    P(i) = p0 + h;
+    const double f1 = ML_OBJECTIVE(s, prof, obj, P, NPAR);
+    P(i) = p0 - h;
+    const double f2 = ML_OBJECTIVE(s, prof, obj, P, NPAR);
+    return (f1 - f2) * 0.5 / h;
 }
 
 DfpStop DFPMIN(Session& s, const Profile& prof, Objective& obj, Vec1<double> P, int NPAR, double FTOL, int& ITER,

@@ -6,10 +6,12 @@
 //   minimiser.hpp    DFPMIN and NUM_GRADIENT
 //   hessian.hpp      NUM_HESSIAN, INVERT_HESSIAN, standard errors
 //   driver.hpp       DFP_DRIVER and MAXLIK
+//   end_check.hpp    the gradient at the solution, its check, estimate()
 //   summaries.hpp    RESID_MOMENTS, ACF_BOX_LJUNG and the residual summary block
 #pragma once
 
 #include "mlkit/driver.hpp"
+#include "mlkit/end_check.hpp"
 #include "mlkit/hessian.hpp"
 #include "mlkit/line_search.hpp"
 #include "mlkit/minimiser.hpp"

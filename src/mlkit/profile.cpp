@@ -21,6 +21,12 @@ const Profile GARCH_PROFILE{
     .first_call_pass_mode_2 = false,
     .reciprocal_1x1 = false,
     .singular_warning = " WARNING:- HESIAN MATRIX IS SINGULARE T STATS. ARE         UNRELIABLE",
+    .gradient_step = 1.0e-5,
+    .steps_inside = true,
+    .boundary_share = 0.9,
+    .penalty = 5.0e7,
+    .newton_steps = 2,
+    .restarts = 2,
 };
 
 const Profile TVP_PROFILE{

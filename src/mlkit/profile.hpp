@@ -40,6 +40,15 @@ struct Profile {
     bool first_call_pass_mode_2;  // DFP_DRIVER's first evaluation runs with PASS_MODE 2
     bool reciprocal_1x1;          // a 1x1 Hessian is inverted as 1/H(1,1), untested
     std::string_view singular_warning;  // the report line of a singular Hessian
+
+    // Near a boundary of the parameter space (the objective's room()) and at the end of
+    // the search (docs/mlkit.md). The defaults are the kit's plain search.
+    double gradient_step = double(0.001f);  // NUM_GRADIENT's step relative to the parameter
+    bool steps_inside = false;    // difference steps kept to a share of the room
+    double boundary_share = 0.0;  // a line search covers at most this share of the room; 0: no limit
+    double penalty = 0.0;         // the model's penalty, given to points beyond that share
+    int newton_steps = 0;         // Newton steps from the end check's gradient and Hessian while it fails
+    int restarts = 0;             // DFPMIN runs again from the model's restart point while it fails
 };
 
 extern const Profile GARCH_PROFILE;

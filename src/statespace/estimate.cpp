@@ -46,10 +46,10 @@ KalEstimateCounts kalman_estimate(Session& s, Vec1<double> P, int NPAR, int& NLE
             counts.evaluations = obj.evaluations();
             return counts;
         }
-        const mlkit::MaxlikResult m = mlkit::MAXLIK(s, prof, obj, P, NPAR, F, 0);
-        counts.iterations = m.iter;
-        const double LOGL = -F;
-        const mlkit::HessianResult hr = mlkit::NUM_HESSIAN(s, prof, obj, P, prof.hessian_step, NPAR, H, F);
+        const mlkit::Estimate est = mlkit::estimate(s, prof, obj, P, NPAR, F, 0, prof.hessian_step, H);
+        counts.iterations = est.iterations;
+        const double LOGL = -est.F;
+        const mlkit::HessianResult& hr = est.hessian;
 
         report(s, Rec().text("1").X(50).text("****    RESULTS    ****").str());
         report(s, "5COVARIANCE MATRIX BY INVERSE HESSIAN");

@@ -89,11 +89,10 @@ void TVP_ESTIMATE(Session& s, Vec1<double> P, int NPAR, int& NLEAD_PAR, int& NFI
     check_start(s, st, P, NPAR, NFIX);
 
     TvpObjective objective(NFIX);
-    mlkit::MAXLIK(s, prof, objective, P, NPAR, F, NSTATE);
-    double loglik = -F;
-    const mlkit::HessianResult h =
-        mlkit::NUM_HESSIAN(s, prof, objective, P, prof.hessian_step, NPAR, st.HESSIAN.view(), F);
-    results_table(s, st, P, NPAR, NSTATE, h, loglik);
+    const mlkit::Estimate est =
+        mlkit::estimate(s, prof, objective, P, NPAR, F, NSTATE, prof.hessian_step, st.HESSIAN.view());
+    double loglik = -est.F;
+    results_table(s, st, P, NPAR, NSTATE, est.hessian, loglik);
     NLEAD_PAR = 0;
     trace(s, "1" + edit_X(40) + "******  ANALYSIS OF MODEL PREDICTIONS  ****");
     s.PASS_MODE() = 1;

@@ -82,6 +82,41 @@ TEST(GarchSession, ACollinearListIsRefusedBeforeEstimation) {
     EXPECT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 1);
 }
 
+// Persistent volatility (tests/fixtures/garch/persistent.dat): the standard model of a
+// series with persistence 0.999 reaches the maximum that scipy finds (it used to stop
+// at c1 + c2 = 0.99999, 35 below it, with t-ratios of 3.5E6 and no warning); on a ridge
+// the report says that the maximum is not identified; a stochastic model that ends
+// short of the maximum says that its gradient is not small.
+TEST(GarchSession, PersistentVolatilityEndsAtTheMaximumOrSaysSo) {
+    const auto one = [](const std::string& dep, int which) {
+        return "190001\n206608\n" + dep + "\n1\n" + std::to_string(which) + "\nEND\n\n\n\n" + final_pass(which);
+    };
+    auto r = run_velta(fresh_dir("e2e-garch"), start_reading("12", "190001", test_path("fixtures/garch/persistent.dat")) +
+                                                   "38\n" + one("P0999S1", 1) + "1\n" + one("P0800S2", 1) + "1\n" +
+                                                   one("P0900S3", 2) + "2\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = r.output_file();
+    ASSERT_EQ(count_of(out, "LOG LIKELIHOOD FUNCTION  ="), 3);
+    // The reference maximum of the first series (garch_persistent.txt): -1647.32921923.
+    const std::string key = "LOG LIKELIHOOD FUNCTION  =  ";
+    const double LL = std::stod(out.substr(out.find(key) + key.size(), 18));
+    EXPECT_NEAR(LL, -1647.32921923, 1647.33 * 1e-6);
+    const auto second = out.find("NUMBER OF RHS VARIABLES", out.find(key));
+    const auto third = out.find("NUMBER OF RHS VARIABLES", second + 1);
+    const std::string first_model = out.substr(0, second), second_model = out.substr(second, third - second),
+                      third_model = out.substr(third);
+    for (const char* line : {"THE GRADIENT AT THE SOLUTION IS NOT SMALL", "THE MAXIMUM IS NOT IDENTIFIED", "E+07"})
+        EXPECT_EQ(first_model.find(line), std::string::npos) << line;
+    EXPECT_NE(second_model.find(" THE MAXIMUM IS NOT IDENTIFIED: THE LIKELIHOOD DOES NOT FALL AS GARC.ERR GOES TO 0 "
+                                "AND DELTA GROWS\n1"),
+              std::string::npos);
+    EXPECT_NE(third_model.find(" THE GRADIENT AT THE SOLUTION IS NOT SMALL: THE ESTIMATES MAY NOT BE AT A MAXIMUM\n"),
+              std::string::npos);
+    // They are report lines, which the results window shows too.
+    EXPECT_NE(r.out.find("THE MAXIMUM IS NOT IDENTIFIED"), std::string::npos);
+    EXPECT_NE(r.out.find("THE GRADIENT AT THE SOLUTION IS NOT SMALL"), std::string::npos);
+}
+
 TEST(GarchSession, AMissingValueInTheSampleIsNamed) {
     const fs::path dir = fresh_dir("e2e-garch");
     {

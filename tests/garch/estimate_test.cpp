@@ -20,9 +20,12 @@
 namespace velta {
 namespace {
 
+using testing::Estimated;
 using testing::GarchFixture;
+using testing::estimate;
 using testing::lines_of;
 using testing::rel_diff;
+using testing::setup_script;
 using testing::test_path;
 
 // The reference maxima: LL and the identified quantities per case.
@@ -44,46 +47,6 @@ std::map<std::string, std::vector<double>> reference_maxima() {
     return out;
 }
 
-// The answers of the set-up dialogs: the sample, the dependent, the constant, the
-// model (1 standard, 2 stochastic) and the names added to the list.
-std::string setup_script(const std::string& first, const std::string& last, const std::string& dep, int model,
-                         const std::string& add) {
-    std::string sc = first + "\n" + last + "\n" + dep + "\n1\n" + std::to_string(model) + "\n";
-    if (!add.empty()) sc += "ADD\n" + add + "\n\n\n";
-    sc += "END\n\n\n\n";
-    // The final pass: no variance graph, the options menu's default (continue); the
-    // smoother of the stochastic model likewise.
-    sc += "2\n\n";
-    if (model == 2) sc += "2\n\n";
-    return sc;
-}
-
-struct Estimated {
-    double LL = 0.0;
-    std::vector<double> ident;  // omega, alpha, beta, delta, b..., [s2^3 q]
-    GarchEstimateCounts counts;
-};
-
-// Set-up and estimation as menu 38 runs them.
-Estimated estimate(GarchFixture& f, int& NP) {
-    NP = garch_setup_model(f.s);
-    EXPECT_GT(NP, 0);
-    int NK = 0;
-    Estimated e;
-    e.counts = GARCH_ESTIMATE(f.s, NP, f.s.NLEAD_PAR(), NK);
-    const GarchState& g = f.g();
-    const int v = f.s.GARCH_STOCH();
-    double F = 0;
-    GARCH_FILTER(f.s, NP, g.GARCH_PAR.view(), F, NK);
-    e.LL = -F;
-    const double s2 = f.g().s2;
-    const auto& P = g.GARCH_PAR;
-    e.ident = {s2 * P(1) * P(1), s2 * P(3) * P(3), P(2) * P(2), P(v + 4) / s2};
-    for (int j = 1; j <= NK; ++j) e.ident.push_back(P(v + 4 + j));
-    if (v == 1) e.ident.push_back(s2 * s2 * s2 * P(4) * P(4));
-    return e;
-}
-
 struct MaxCase {
     const char* name;
     const char* file;
@@ -92,15 +55,21 @@ struct MaxCase {
     const char* dep;
     int model;
     const char* add;
+    double below;       // how far below the reference maximum the program may end
+    double ident_tol;   // relative agreement of the identified quantities
+    bool ridge;         // the report says that the maximum is not identified
 };
 
 TEST(GarchEstimate, MaximumAgreesWithScipy) {
     const auto ref = reference_maxima();
     const MaxCase cases[] = {
-        {"sim500_std", "sim500.dat", "190001", "194108", "Y", 1, "X"},
-        {"sim2000_std", "sim2000.dat", "190001", "206608", "Y", 1, "X"},
-        {"dem2gbp_std", "dem2gbp.dat", "190001", "206406", "DEM2GBP", 1, ""},
-        {"sim2000_sto", "sim2000.dat", "190001", "206608", "Y", 2, "X"},
+        // The standard model on these series lies on the ridge of the concentrated
+        // parameters: the likelihood keeps rising, by less than 1e-3, as GARC.ERR goes
+        // to 0 and DELTA grows. The minimiser stops somewhere along it and says so.
+        {"sim500_std", "sim500.dat", "190001", "194108", "Y", 1, "X", 1e-3, 0.01, true},
+        {"sim2000_std", "sim2000.dat", "190001", "206608", "Y", 1, "X", 1e-3, 0.01, true},
+        {"dem2gbp_std", "dem2gbp.dat", "190001", "206406", "DEM2GBP", 1, "", 1e-3, 0.01, true},
+        {"sim2000_sto", "sim2000.dat", "190001", "206608", "Y", 2, "X", 1e-8, 1e-4, false},
     };
     for (const MaxCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,15 +79,14 @@ TEST(GarchEstimate, MaximumAgreesWithScipy) {
         f.load(c.file);
         int NP = 0;
         const Estimated e = estimate(f, NP);
-        // The quasi-Newton minimiser stops on its relative tolerance of the objective
-        // (FTOL 1e-8) or after 300 iterations along the flat scale direction of the
-        // concentrated parameters; it ends up to 1e-3 below the polished maximum, and
-        // never above it.
         EXPECT_LE(e.LL, r[0] + 1e-6);
-        EXPECT_GE(e.LL, r[0] - 1e-3);
+        EXPECT_GE(e.LL, r[0] - c.below);
+        EXPECT_EQ(e.counts.ridge, c.ridge);
+        EXPECT_EQ(e.counts.end_line, c.ridge);
         ASSERT_EQ(e.ident.size() + 1, r.size());
         for (std::size_t k = 0; k < e.ident.size(); ++k)
-            EXPECT_LE(rel_diff(e.ident[k], r[k + 1]), 0.01) << "quantity " << k << ": " << e.ident[k] << " vs " << r[k + 1];
+            EXPECT_LE(rel_diff(e.ident[k], r[k + 1]), c.ident_tol)
+                << "quantity " << k << ": " << e.ident[k] << " vs " << r[k + 1];
         EXPECT_EQ(f.s.NLEAD_PAR(), 0);
         EXPECT_EQ(f.s.PASS_MODE(), 1);
     }

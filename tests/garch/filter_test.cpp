@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "garch/filter.hpp"
@@ -173,6 +174,24 @@ TEST(GarchFilter, FloorOfTheFilteredVariance) {
         if (f.g().GARCH_STATE(t) == GARCH_VAR_FLOOR) ++floored;
     }
     EXPECT_GT(floored, 0);
+}
+
+// The room to c1 + c2 = 1 along a direction: P(2)^2 + P(3)^2 reaches 1.
+TEST(GarchFilter, RoomToTheBoundary) {
+    Array1<double> P(5, 0.0), D(5, 0.0);
+    P(1) = 0.2;
+    P(2) = 0.6;
+    P(3) = 0.6;
+    D(2) = 1.0;
+    EXPECT_NEAR(garch_room(P.view(), D.view()), 0.2, 1e-15);  // (0.6 + t)^2 + 0.36 = 1
+    D(2) = -1.0;
+    EXPECT_NEAR(garch_room(P.view(), D.view()), 1.4, 1e-15);
+    D(2) = 0.0;
+    D(1) = D(4) = 1.0;  // GARC.CNS and DELTA do not bound it
+    EXPECT_EQ(garch_room(P.view(), D.view()), std::numeric_limits<double>::infinity());
+    P(3) = 0.8;  // on the boundary and outside: no room
+    D(2) = 1.0;
+    EXPECT_EQ(garch_room(P.view(), D.view()), 0.0);
 }
 
 // The running sums give, at every t, what a pass with NF lowered to t gives.

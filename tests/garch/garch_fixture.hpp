@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "../regression/regression_fixture.hpp"
+#include "garch/estimate.hpp"
+#include "garch/filter.hpp"
+#include "garch/setup.hpp"
 #include "garch/state.hpp"
 
 namespace velta::testing {
@@ -45,6 +48,46 @@ struct GarchFixture : RegressionFixture {
         return k;
     }
 };
+
+// The answers of the set-up dialogs: the sample, the dependent, the constant, the
+// model (1 standard, 2 stochastic) and the names added to the list.
+inline std::string setup_script(const std::string& first, const std::string& last, const std::string& dep, int model,
+                                const std::string& add) {
+    std::string sc = first + "\n" + last + "\n" + dep + "\n1\n" + std::to_string(model) + "\n";
+    if (!add.empty()) sc += "ADD\n" + add + "\n\n\n";
+    sc += "END\n\n\n\n";
+    // The final pass: no variance graph, the options menu's default (continue); the
+    // smoother of the stochastic model likewise.
+    sc += "2\n\n";
+    if (model == 2) sc += "2\n\n";
+    return sc;
+}
+
+struct Estimated {
+    double LL = 0.0;
+    std::vector<double> ident;  // omega, alpha, beta, delta, b..., [s2^3 q]
+    GarchEstimateCounts counts;
+};
+
+// Set-up and estimation as menu 38 runs them.
+inline Estimated estimate(GarchFixture& f, int& NP) {
+    NP = garch_setup_model(f.s);
+    EXPECT_GT(NP, 0);
+    int NK = 0;
+    Estimated e;
+    e.counts = GARCH_ESTIMATE(f.s, NP, f.s.NLEAD_PAR(), NK);
+    const GarchState& g = f.g();
+    const int v = f.s.GARCH_STOCH();
+    double F = 0;
+    GARCH_FILTER(f.s, NP, g.GARCH_PAR.view(), F, NK);
+    e.LL = -F;
+    const double s2 = f.g().s2;
+    const auto& P = g.GARCH_PAR;
+    e.ident = {s2 * P(1) * P(1), s2 * P(3) * P(3), P(2) * P(2), P(v + 4) / s2};
+    for (int j = 1; j <= NK; ++j) e.ident.push_back(P(v + 4 + j));
+    if (v == 1) e.ident.push_back(s2 * s2 * s2 * P(4) * P(4));
+    return e;
+}
 
 // Relative difference, 0 when both are equal (also both infinite).
 inline double rel_diff(double a, double b) {

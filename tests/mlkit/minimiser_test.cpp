@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/edit.hpp"
 #include "mlkit_fixture.hpp"
@@ -16,26 +17,31 @@ using namespace mlkit;
 struct Minimiser : MlkitFixture {};
 
 TEST_F(Minimiser, GradientStepsAndPRestoredBitForBit) {
-    FunctionObjective obj([](Vec1<const double> x) { return x(1) * x(1) + 3.0 * x(2) - x(3) * x(3) * x(3); });
-    Array1<double> P(3);
-    P(1) = 0.0;
-    P(2) = 1.0e-9;
-    P(3) = -5.0;
-    const Array1<double> before = P;
-    Array1<double> G(3);
-    NUM_GRADIENT(s, GARCH_PROFILE, obj, P.view(), G.view(), 3);
-    EXPECT_EQ(P, before);
-    ASSERT_EQ(obj.calls, 6);
-    // Calls come in pairs +h, -h per parameter; the others stay at their entry values.
-    EXPECT_EQ(obj.points[0][0], double(1.0e-10f));
-    EXPECT_EQ(obj.points[1][0], -double(1.0e-10f));
-    EXPECT_EQ(obj.points[2][1], 1.0e-9 + double(1.0e-10f));
-    EXPECT_EQ(obj.points[4][2], -5.0 + (-5.0 * double(0.001f)));
-    EXPECT_EQ(obj.points[4][0], 0.0);
-    EXPECT_NEAR(G(1), 0.0, 1e-12);
-    // A step of 1.0E-10 beside a value of 125 leaves about 1.0E-5 of rounding.
-    EXPECT_NEAR(G(2), 3.0, 1e-4);
-    EXPECT_NEAR(G(3), -75.0, 1e-3);
+    // The time-varying parameter and state-space profiles step 0.001 P(i); the GARCH-M
+    // profile 1.0E-5 P(i). Both floor the step at 1.0E-10.
+    for (const auto& [prof, step] : {std::pair{&TVP_PROFILE, double(0.001f)}, std::pair{&GARCH_PROFILE, 1.0e-5}}) {
+        SCOPED_TRACE(step);
+        FunctionObjective obj([](Vec1<const double> x) { return x(1) * x(1) + 3.0 * x(2) - x(3) * x(3) * x(3); });
+        Array1<double> P(3);
+        P(1) = 0.0;
+        P(2) = 1.0e-9;
+        P(3) = -5.0;
+        const Array1<double> before = P;
+        Array1<double> G(3);
+        NUM_GRADIENT(s, *prof, obj, P.view(), G.view(), 3);
+        EXPECT_EQ(P, before);
+        ASSERT_EQ(obj.calls, 6);
+        // Calls come in pairs +h, -h per parameter; the others stay at their entry values.
+        EXPECT_EQ(obj.points[0][0], double(1.0e-10f));
+        EXPECT_EQ(obj.points[1][0], -double(1.0e-10f));
+        EXPECT_EQ(obj.points[2][1], 1.0e-9 + double(1.0e-10f));
+        EXPECT_EQ(obj.points[4][2], -5.0 + (-5.0 * step));
+        EXPECT_EQ(obj.points[4][0], 0.0);
+        EXPECT_NEAR(G(1), 0.0, 1e-12);
+        // A step of 1.0E-10 beside a value of 125 leaves about 1.0E-5 of rounding.
+        EXPECT_NEAR(G(2), 3.0, 1e-4);
+        EXPECT_NEAR(G(3), -75.0, 1e-3);
+    }
 }
 
 TEST_F(Minimiser, StandardFunctionsReachTheirMinima) {
