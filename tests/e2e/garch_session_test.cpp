@@ -134,11 +134,11 @@ TEST(GarchSession, AMissingValueInTheSampleIsNamed) {
 }
 
 TEST(GarchSession, AVarianceConstantUpToRoundingIsSaidNotToVary) {
-    // White noise (tests/fixtures/garch/simulate_white_noise.py): the standard model finds
-    // no ARCH term, and the variance it graphs moves only in its 12th digit.
+    // White noise (tests/fixtures/garch/simulate_white_noise.py): the stochastic model finds
+    // no ARCH term, and the variance it graphs moves only in its 14th digit.
     auto r = run_velta(fresh_dir("e2e-garch"),
                        start_reading("4", "197001", test_path("fixtures/garch/noise200.dat")) +
-                           "38\n197001\n201904\nY\n1\n1\n\n\n\n\n"  // the list as it stands: CNST
+                           "38\n197001\n201904\nY\n2\n1\n\n\n\n\n"  // the list as it stands: CNST
                            "1\n\n2\n\n2\nquit\n");               // graph the variance; no more
     ASSERT_EQ(r.status, 0) << r.err;
     const auto graph = r.out.find("? list 1: 1\n", r.out.find("1: GRAPH THE VARIANCE\n"));
