@@ -98,6 +98,37 @@ TEST(WorkedExamples, TimeVaryingRegressionWithADriftingCoefficient) {
     }
 }
 
+TEST(WorkedExamples, GarchMOnReturnsWithPersistentVolatility) {
+    auto r = run_example_script("e2e-garch-returns", "garch-returns.txt", {"returns.dat"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("OOOOPS"), std::string::npos);
+    EXPECT_EQ(first_missing_in_order(r.out, {"graph window \"                            GRAPH OF THE CONDITIONAL VARIANCE\""}),
+              "");
+
+    const std::string out = without_cr(slurp(r.dir / "garch-returns.out"));
+    // An interior maximum: neither end line.
+    EXPECT_EQ(out.find("THE GRADIENT AT THE SOLUTION IS NOT SMALL"), std::string::npos);
+    EXPECT_EQ(out.find("NOT IDENTIFIED"), std::string::npos);
+    const std::size_t table = out.find("COVARIANCE MATRIX BY INVERSE HESSIAN");
+    ASSERT_NE(table, std::string::npos) << out;
+    // The likelihood is nearly flat along the scale path (c0, c2, DELTA and s2 move
+    // together): the maximum's value agrees to the printed digits, the point along it to
+    // about 2e-4, and the standard errors, from the program's Hessian steps kept inside
+    // c1 + c2 < 1 and the reference's own, to about 0.6%.
+    for (const char* name : {"GARC.CNS", "GARC.LAG", "GARC.ERR", "DELTA", "CNST"}) {
+        const auto row = printed(out, std::string(name) + std::string(8 - std::string(name).size(), ' ') + "(  0)", table);
+        const auto want = reference(std::string("garch_returns PARAM ") + name);
+        ASSERT_EQ(row.size(), 3u) << name;
+        ASSERT_EQ(want.size(), 2u) << name;
+        EXPECT_PRED3(near, row[0], want[0], 1e-3) << name;
+        EXPECT_PRED3(near, row[1], want[1], 1e-2) << name;
+        EXPECT_PRED3(near, std::abs(row[2]), std::abs(want[0] / want[1]), 1e-2) << name;
+    }
+    EXPECT_NEAR(printed(out, "LOG LIKELIHOOD FUNCTION  =", table).at(0), -reference("garch_returns F").at(0), 2e-6);
+    EXPECT_PRED3(near, printed(out, "VARIANCE OF THE MEASUREMENT EQU. =", table).at(0),
+                 reference("garch_returns S2").at(0), 1e-3);
+}
+
 TEST(WorkedExamples, LocalLevelWithOneFreeVariance) {
     // In a scratch copy of the example's directory, which is its own work directory.
     const fs::path dir = fresh_dir("e2e-local-level");

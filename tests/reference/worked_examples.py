@@ -10,12 +10,19 @@
 #                    2011:4 (observation 128);
 #   local_level      docs/examples/local-level/session.txt: the Nile flow as a local
 #                    level, Z = T = W = 1 and Q free, observations 1..100;
+#   garch_returns    docs/examples/garch-returns.txt: the standard GARCH-M model of RET
+#                    with a constant, 1900:1-2024:12 (observations 1..1500), its
+#                    objective the transcription of garch_common.py;
 # and the keys
 #   PARAM name estimate standard-error
 #                    the maximum of the likelihood; the standard error is the square
 #                    root of the diagonal of the inverse Hessian of F there;
 #   F, S2            the objective F = minus the log-likelihood without its constant, and
 #                    the concentrated measurement variance, at the maximum;
+#                    (garch_returns: the parameters as the report prints them, the
+#                    variance parameters squared, GARC.CNS = c0, GARC.LAG = c1,
+#                    GARC.ERR = c2, with the standard error |P| se(P) the report
+#                    prints for them)
 #   FORECAST date value standard-error
 #                    the forecasts beyond the sample at the maximum.
 #
@@ -25,7 +32,9 @@
 #     say how each matches the program's filter;
 #   - the maximum: scipy's BFGS from the program's start values, polished with
 #     Nelder-Mead (TVP), or a bounded scalar search (the one variance of the local
-#     level); q is reported in magnitude;
+#     level); q is reported in magnitude; GARCH-M: BFGS in an unconstrained
+#     parameterisation from the program's start values and three other shapes, each
+#     polished by Nelder-Mead and BFGS (garch_persistent.py's search), the best kept;
 #   - the Hessian: statsmodels' approx_hess3 (central differences with its own steps),
 #     independent of the program's numerical Hessian (relative steps 1.0E-4 and 0.01),
 #     so the standard errors agree to about three significant digits, not to the last
@@ -47,6 +56,8 @@ os.chdir(HERE)  # the imported reference scripts read their fixtures relative to
 import tvp_statsmodels as tvp  # noqa: E402
 from regression_nw_macro import read_sequential  # noqa: E402  (quarterly sequential files)
 from statespace_statsmodels import Model  # noqa: E402
+import garch_common  # noqa: E402
+import garch_persistent  # noqa: E402
 
 
 def num(v):
@@ -114,5 +125,39 @@ def local_level():
     print("local_level S2", num(model(q).filter(np.zeros(0)).scale))
 
 
+def garch_returns():
+    data = garch_common.read_sequential(os.path.join(EXAMPLES, "returns.dat"))
+    y = data["RET"][1:]
+    n = len(y)
+    mean = sum(y) / n
+    SER = sum((v - mean) ** 2 for v in y)  # the start regression's residual sum of squares
+
+    def f(P):
+        return garch_common.filt(data, "RET", [("CNST", 0)], list(P), False, SER, 1, n)[0]
+
+    def g(theta):
+        return f(garch_persistent.to_program(theta, False))
+
+    # the program's start vector and three other shapes, DELTA of either sign
+    starts = [[garch_common.F32(v) for v in (0.001, 0.8, 0.3, 0.001)] + [mean]]
+    var = SER / n
+    for c0, c1, c2 in ((0.1 * var, 0.8, 0.1), (0.01 * var, 0.9, 0.09), (0.002 * var, 0.95, 0.045)):
+        for delta in (0.03, -0.03):
+            starts.append([math.sqrt(c0), math.sqrt(c1), math.sqrt(c2), delta, mean])
+    F, P = min(garch_persistent.minimise_from(f, g, P0, False) for P0 in starts)
+    _, s2, _ = garch_common.filt(data, "RET", [("CNST", 0)], P, False, SER, 1, n)
+    # The report prints a variance parameter as P^2 with the standard error |P| se(P),
+    # se(P) from the inverse Hessian in P (the program's own definition, half the
+    # delta-method error of P^2), so the same is formed here.
+    se = standard_errors(f, P)
+    c = [P[0] ** 2, P[1] ** 2, P[2] ** 2, P[3], P[4]]
+    se = [abs(P[i]) * se[i] for i in range(3)] + list(se[3:])
+    for name, value, error in zip(("GARC.CNS", "GARC.LAG", "GARC.ERR", "DELTA", "CNST"), c, se):
+        print("garch_returns PARAM", name, num(value), num(error))
+    print("garch_returns F", num(F))
+    print("garch_returns S2", num(s2))
+
+
 tvp_drift()
 local_level()
+garch_returns()
