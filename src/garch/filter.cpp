@@ -15,7 +15,7 @@ namespace {
 GarchPass concentrated(double S, double L, int N) {
     const double n = static_cast<double>(N);
     const double s2 = S / n;
-    if (!(s2 > 0.0) || !std::isfinite(s2)) return {GARCH_PENALTY, s2};
+    if (!(s2 > 0.0) || !std::isfinite(s2)) return {GARCH_PENALTY, s2, GarchPenalty::scale};
     return {0.5 * L + 0.5 * n * std::log(s2), s2};
 }
 
@@ -70,7 +70,8 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     const bool bad_start = !(c1 + pr.c2 < 1.0) || !(h > 0.0) || !std::isfinite(h);
 
     const int T0 = NS + NK + 4;
-    bool penalised = bad_start;
+    GarchPenalty why = bad_start ? GarchPenalty::start_variance : GarchPenalty::none;
+    int at = 0;
     double S = 0.0, L = 0.0;
     double* obj = prefix ? prefix - NS - 1 : nullptr;  // obj[t]
 
@@ -100,8 +101,13 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
             if (obj) obj[t] = 0.0;
             continue;
         }
-        if (!penalised && (std::fabs(e) > GARCH_SIZE_LIMIT || std::fabs(f) > GARCH_SIZE_LIMIT || !(f > 0.0)))
-            penalised = true;
+        if (why == GarchPenalty::none) {
+            if (std::fabs(e) > GARCH_SIZE_LIMIT) why = GarchPenalty::error_size;
+            else if (std::fabs(f) > GARCH_SIZE_LIMIT) why = GarchPenalty::variance_size;
+            else if (!(f > 0.0)) why = GarchPenalty::variance_sign;
+            if (why != GarchPenalty::none) at = t;
+        }
+        const bool penalised = why != GarchPenalty::none;
         if (!penalised) {
             S += e * e / f;
             L += std::log(f);
@@ -110,7 +116,7 @@ GarchPass garch_filter_pass(const GarchData& d, GarchState& g, const GarchModel&
     }
 
     if (NF < T0) return {0.0, std::nan("")};
-    if (penalised) return {GARCH_PENALTY, std::nan("")};
+    if (why != GarchPenalty::none) return {GARCH_PENALTY, std::nan(""), why, at};
     return concentrated(S, L, NF - T0 + 1);
 }
 

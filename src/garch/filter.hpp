@@ -71,9 +71,21 @@ struct GarchModel {
     double SER = 0.0;         // the start regression's residual sum of squares
 };
 
+// The first condition that gave a pass the penalty.
+enum class GarchPenalty {
+    none,
+    start_variance,  // c1 + c2 >= 1, or h(NS) not positive and finite
+    error_size,      // |prediction error| above GARCH_SIZE_LIMIT at `at`
+    variance_size,   // |prediction variance| above GARCH_SIZE_LIMIT at `at`
+    variance_sign,   // prediction variance not positive at `at`
+    scale,           // s2 not positive and finite
+};
+
 struct GarchPass {
     double F = 0.0;    // the objective
     double s2 = 0.0;   // the scale; NaN when the pass formed none (penalty, short sample)
+    GarchPenalty why = GarchPenalty::none;
+    int at = 0;        // the period of a penalised likelihood period
 };
 
 // One pass over NS+1..NF on data `d` of the model's list (d.nk == m.NK): fills the

@@ -3,7 +3,6 @@
 // waits for an acceptable answer can be left with a blank answer.
 #include "garch/setup.hpp"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -188,16 +187,16 @@ void check_garch_sample(Session& s, int NK) {
 
 namespace {
 
-// The first condition that penalised the pass at the start values, from the arrays it
-// left: the start variance, then the likelihood periods in order, then the scale.
-std::string penalty_condition(Session& s, const GarchState& g, int NK) {
-    if (!(g.GARCH_STATE(s.NS) > 0.0) || !std::isfinite(g.GARCH_STATE(s.NS)))
-        return "START VARIANCE H NOT POSITIVE AND FINITE";
-    for (int t = s.NS + NK + 4; t <= s.NF; ++t) {
-        const std::string at = " AT " + std::to_string(OBS_TO_DATE(s, t));
-        if (std::fabs(g.GARCH_RESID(t)) > GARCH_SIZE_LIMIT) return "PREDICTION ERROR ABOVE 9.0E15" + at;
-        if (std::fabs(g.GARCH_FVAR(t)) > GARCH_SIZE_LIMIT) return "PREDICTION VARIANCE ABOVE 9.0E15" + at;
-        if (!(g.GARCH_FVAR(t) > 0.0)) return "PREDICTION VARIANCE NOT POSITIVE" + at;
+// The condition that penalised a pass, as a message line.
+std::string penalty_condition(Session& s, const GarchPass& r) {
+    const auto at = [&] { return " AT " + std::to_string(OBS_TO_DATE(s, r.at)); };
+    switch (r.why) {
+        case GarchPenalty::start_variance: return "START VARIANCE H NOT POSITIVE AND FINITE";
+        case GarchPenalty::error_size: return "PREDICTION ERROR ABOVE 9.0E15" + at();
+        case GarchPenalty::variance_size: return "PREDICTION VARIANCE ABOVE 9.0E15" + at();
+        case GarchPenalty::variance_sign: return "PREDICTION VARIANCE NOT POSITIVE" + at();
+        case GarchPenalty::scale:
+        case GarchPenalty::none: break;
     }
     return "SCALE S2 NOT POSITIVE AND FINITE";
 }
@@ -208,8 +207,8 @@ void check_garch_start(Session& s, int NP, int NK) {
     GarchState& g = garch_state(s);
     const Vec1<const double> P(g.GARCH_PAR.data(), NP);
     const GarchPass r = garch_filter_pass(garch_data(s, NK, s.NS, s.NF), g, garch_model(s, NK), P, s.NS, s.NF);
-    if (r.F != GARCH_PENALTY) return;
-    const std::string why = penalty_condition(s, g, NK);
+    if (r.why == GarchPenalty::none) return;
+    const std::string why = penalty_condition(s, r);
     report(s, " THE START VALUES ARE NOT OPTIMISED: " + why);
     throw CommandAbandoned{GARCH_TITLE,
                            {"THE START VALUES CANNOT BE EVALUATED:", why,
