@@ -126,19 +126,21 @@ Estimate estimate(Session& s, const Profile& prof, Objective& obj, Vec1<double> 
     }
     e.iterations = e.run.iter;
     Array1<double> G(NPAR);
-    bool gaining = true;  // the last restart raised the log-likelihood by END_RESTART_GAIN
-    for (;;) {
+    // The gradient, the inverse Hessian and their check at the point P holds.
+    const auto check_here = [&] {
         accurate_gradient(s, prof, obj, P, G.view(), NPAR);
         e.hessian = NUM_HESSIAN(s, prof, obj, P, STEP, NPAR, H, F);
         e.check = end_check(G.view(), e.hessian, H, NPAR);
+    };
+    bool gaining = true;  // the last restart raised the log-likelihood by END_RESTART_GAIN
+    for (;;) {
+        check_here();
         for (int k = 0; k < prof.newton_steps && !e.check.done; ++k) {
             if (!newton_step(s, prof, obj, P, NPAR, F, std::min(NABS, NPAR), H, G.view())) break;
             ++e.newton_steps;
             e.F = F;
             trace(s, Rec().text(" NEWTON STEP AT THE SOLUTION, LOG L = ").G(15, 5, -F).str());
-            accurate_gradient(s, prof, obj, P, G.view(), NPAR);
-            e.hessian = NUM_HESSIAN(s, prof, obj, P, STEP, NPAR, H, F);
-            e.check = end_check(G.view(), e.hessian, H, NPAR);
+            check_here();
         }
         if (e.check.done || e.restarts == prof.restarts || !gaining) break;
         // A restart that ends no higher in likelihood than the point it left is
