@@ -33,8 +33,9 @@
 #   - the maximum: scipy's BFGS from the program's start values, polished with
 #     Nelder-Mead (TVP), or a bounded scalar search (the one variance of the local
 #     level); q is reported in magnitude; GARCH-M: BFGS in an unconstrained
-#     parameterisation from the program's start values and three other shapes, each
-#     polished by Nelder-Mead and BFGS (garch_persistent.py's search), the best kept;
+#     parameterisation from the program's start values and four other shapes with
+#     DELTA of either sign, each polished by Nelder-Mead and BFGS (garch_persistent.py's
+#     starts and search), the best kept;
 #   - the Hessian: statsmodels' approx_hess3 (central differences with its own steps),
 #     independent of the program's numerical Hessian (relative steps 1.0E-4 and 0.01),
 #     so the standard errors agree to about three significant digits, not to the last
@@ -138,13 +139,8 @@ def garch_returns():
     def g(theta):
         return f(garch_persistent.to_program(theta, False))
 
-    # the program's start vector and three other shapes, DELTA of either sign
-    starts = [[garch_common.F32(v) for v in (0.001, 0.8, 0.3, 0.001)] + [mean]]
-    var = SER / n
-    for c0, c1, c2 in ((0.1 * var, 0.8, 0.1), (0.01 * var, 0.9, 0.09), (0.002 * var, 0.95, 0.045)):
-        for delta in (0.03, -0.03):
-            starts.append([math.sqrt(c0), math.sqrt(c1), math.sqrt(c2), delta, mean])
-    F, P = min(garch_persistent.minimise_from(f, g, P0, False) for P0 in starts)
+    # garch_persistent.py's starts: the program's start vector and other shapes
+    F, P = min(garch_persistent.minimise_from(f, g, P0, False) for P0 in garch_persistent.starts(y, False))
     _, s2, _ = garch_common.filt(data, "RET", [("CNST", 0)], P, False, SER, 1, n)
     # The report prints a variance parameter as P^2 with the standard error |P| se(P),
     # se(P) from the inverse Hessian in P (the program's own definition, half the
