@@ -21,17 +21,10 @@ using namespace velta::testing;
 TEST(StateSpaceSession, ALocalLevelModelCreatedByDialogsReachesTheEstimation) {
     const std::string script = start_with_macro() +
                                "40\n"
-                               "2\n"                       // create the files with the dialogs
-                               "1\n1\n0\n"                 // N, M, Q
-                               "196001\n200804\n"          // the sample
-                               "REALCONS\n"
-                               "1\n0\n0\n"                 // Z
-                               "\n0\n"                     // D (1 by 0)
-                               "1\n0\n"                    // T
-                               "\n0\n"                     // R (1 by 0)
-                               "0.5\n1\n1 1\n"             // Q, its element maximized
-                               "2\n1\n1 1\n"               // W, its element maximized
-                               "\n0\n0\n"                  // X (0 by 1)
+                               "2\n" +                     // create the files with the dialogs
+                               local_level_answers("196001", "200804", "REALCONS",
+                                                   "0.5\n1\n1 1\n",  // Q, its element maximized
+                                                   "2\n1\n1 1\n") +  // W, its element maximized
                                "2\n\n2\n\n"                  // no states saved, no errors stored
                                "Kalman\n"                  // the menu again, by its path
                                "!cancel\n"

@@ -153,17 +153,10 @@ TEST(WorkedExamples, TheDialogAnswersOfTheLocalLevelWriteTheShippedFiles) {
     // The answers docs/statespace.md gives for "CREATE FILES IN VELTA"; then no state
     // saved and no errors stored.
     const std::string script = start_reading("100", "1", (EXAMPLES / "local-level/nile.dat").string()) +
-                               "40\n2\n"
-                               "1\n1\n0\n"  // N, M, Q
-                               "1\n100\n"   // the sample
-                               "NILE\n"
-                               "1\n0\n0\n"      // Z
-                               "\n0\n"          // D (1 by 0)
-                               "1\n0\n"         // T
-                               "\n0\n"          // R (1 by 0)
-                               "1\n1\n1 1\n"    // Q, its element maximized
-                               "1\n0\n"         // W
-                               "\n0\n0\n"       // X (0 by 1)
+                               "40\n2\n" +
+                               local_level_answers("1", "100", "NILE",
+                                                   "1\n1\n1 1\n",  // Q, its element maximized
+                                                   "1\n0\n") +      // W, fixed
                                "2\n\n2\n\nquit\n";
     auto r = run_velta(fresh_dir("e2e-local-level"), script);
     ASSERT_EQ(r.status, 0) << r.err;

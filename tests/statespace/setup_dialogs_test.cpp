@@ -4,6 +4,7 @@
 
 #include "core/abandon.hpp"
 #include "statespace/setup_dialogs.hpp"
+#include "../support/run_velta.hpp"
 #include "statespace_fixture.hpp"
 
 namespace velta {
@@ -16,18 +17,10 @@ using testing::statespace_fixtures;
 
 const char* const SET_FILES[] = {"SET.KAL", "Z.KAL", "D.KAL", "T.KAL", "R.KAL", "Q.KAL", "W.KAL", "X.KAL"};
 
-// A local-level model: y = a + e, a = a(-1) + u, with Q and W free.
+// A local-level model with Q and W free: Q starts at 0.5, W at 2, element (1,1) of each
+// maximized.
 const std::string LOCAL_LEVEL =
-    "1\n1\n0\n"            // N, M, Q
-    "196001\n200804\n"     // the sample
-    "REALCONS\n"           // observed variable 1
-    "1\n0\n0\n"            // Z: rows, nothing maximized, no variables
-    "\n0\n"                // D (1 by 0): a blank field, nothing maximized
-    "1\n0\n"               // T
-    "\n0\n"                // R (1 by 0)
-    "0.5\n1\n1 1\n"        // Q: start 0.5, element (1,1) maximized
-    "2\n1\n1 1\n"          // W
-    "\n0\n0\n";            // X (0 by 1): no fields; no lists
+    testing::local_level_answers("196001", "200804", "REALCONS", "0.5\n1\n1 1\n", "2\n1\n1 1\n");
 
 void expect_golden(const KalFixture& f, const std::string& set, const std::vector<std::string>& files) {
     for (const std::string& name : files)

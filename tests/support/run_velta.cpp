@@ -97,6 +97,19 @@ std::string start_reading(const std::string& frequency, const std::string& first
     return "\n" + frequency + "\n" + first + "\n20\n3\n" + file + "\n";
 }
 
+std::string local_level_answers(const std::string& first, const std::string& last, const std::string& observed,
+                                const std::string& q, const std::string& w) {
+    return "1\n1\n0\n"                          // N, M, Q
+           + first + "\n" + last + "\n"          // the sample
+           + observed + "\n"                     // observed variable 1
+           + "1\n0\n0\n"                        // Z: rows, nothing maximized, no variables
+             "\n0\n"                            // D (1 by 0): a blank field, nothing maximized
+             "1\n0\n"                           // T
+             "\n0\n"                            // R (1 by 0)
+           + q + w +                             // Q, W
+           "\n0\n0\n";                          // X (0 by 1): no fields; no lists
+}
+
 std::string start_with_macro() { return start_reading("4", "195901", test_path("fixtures/regression/macro.dat")); }
 std::string start_with_denmark() { return start_reading("4", "197401", test_path("../docs/examples/denmark.dat")); }
 std::string start_with_nile() { return start_reading("100", "1", test_path("fixtures/tvp/nile.dat")); }

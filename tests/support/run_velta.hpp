@@ -50,6 +50,13 @@ std::string start_with_denmark();  // docs/examples/denmark.dat, quarterly from 
 std::string start_with_nile();     // fixtures/tvp/nile.dat, undated from 1
 std::string start_with_sim500();   // fixtures/garch/sim500.dat, monthly from 1900M1
 
+// The answers of the state-space set-up dialogs for a local level y = a + e,
+// a = a(-1) + u of `observed` over the sample first..last: N = M = 1 and no inputs,
+// Z = T = 1, D, R and X empty; `q` and `w` answer the Q and W dialogs (the start value,
+// how many elements are maximized, which).
+std::string local_level_answers(const std::string& first, const std::string& last, const std::string& observed,
+                                const std::string& q, const std::string& w);
+
 // The whole contents of a file ("" when absent).
 std::string slurp(const std::filesystem::path& p);
 
