@@ -70,8 +70,6 @@ void show_model(Session& s) {
 
 // ---- the mean-equation list: GARCH_VAR(1..K) with lags REG_LAG(1..K) ---------------
 
-std::string lagged(const VarName& name, int lag) { return name_with_lag(name.str(), lag); }
-
 void add_entry(Session& s, int& K, int max_entries, const VarName& name, int lag) {
     const int col = find_variable(s, name, s.NVAR);
     if (col == 0) {
@@ -80,7 +78,7 @@ void add_entry(Session& s, int& K, int max_entries, const VarName& name, int lag
     }
     if (K >= max_entries) {
         show_message(s, GARCH_TITLE, {"THE LIST HOLDS AT MOST " + std::to_string(max_entries) + " ENTRIES",
-                                "FOR THIS MODEL: " + lagged(name, lag) + " IS NOT ADDED"});
+                                "FOR THIS MODEL: " + name_with_lag(name.str(), lag) + " IS NOT ADDED"});
         return;
     }
     if (auto outside = lag_outside_data(s, name.str(), lag); !outside.empty()) {
