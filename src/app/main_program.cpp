@@ -160,7 +160,7 @@ void open_output_file(Session& s) {
             if (name != "velta.out")
                 s.kit.MESSAGE_BOX("velta.out exists and is kept: the reports go to " + name, "VELTA");
         }
-        if (s.output.open(name, RecordFile::Mode::write)) return;
+        if (s.output.open(name, RecordFile::Mode::write, s.held_files())) return;
         s.kit.MESSAGE_BOX("cannot open the output file " + name, "VELTA");
     }
 }
@@ -181,6 +181,16 @@ void find_work_dir(Session& s) {
     if (s.DUMP_DIR.empty()) stop(s, "cannot create the work directory velta under $XDG_CACHE_HOME or ~/.cache");
 }
 
+// Why a work file was refused at start-up, as the end of the message that names it.
+std::string work_file_refusal(RecordFile::OpenError why) {
+    switch (why) {
+    case RecordFile::OpenError::not_regular: return ": it is not a regular file";
+    case RecordFile::OpenError::held_output: return ": it is the output file";
+    case RecordFile::OpenError::held_work: return ": it is another work file";
+    default: return "";
+    }
+}
+
 void open_work_files(Session& s) {
     struct {
         RecordFile& file;
@@ -193,9 +203,8 @@ void open_work_files(Session& s) {
     };
     for (auto& f : files) {
         const std::filesystem::path path = work_file(s, f.name);
-        if (!f.file.open_anew(path, f.mode))
-            stop(s, "cannot open the work file " + path.string() +
-                        (f.file.open_error() == RecordFile::OpenError::not_regular ? ": it is not a regular file" : ""));
+        if (!f.file.open_anew(path, f.mode, s.held_files(&f.file)))
+            stop(s, "cannot open the work file " + path.string() + work_file_refusal(f.file.open_error()));
     }
 }
 

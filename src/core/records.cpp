@@ -1,10 +1,8 @@
 #include "core/records.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -35,80 +33,17 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
 
 RecordFile::~RecordFile() { close(); }
 
-namespace {
 
-RecordFile::OpenError error_of(int err) {
-    return err == ENOENT || err == ENOTDIR ? RecordFile::OpenError::not_found : RecordFile::OpenError::other;
+bool RecordFile::open(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held) {
+    return open_as(path, mode, false, held);
 }
 
-// A regular file opened for reading. Opening without blocking and checking the opened
-// descriptor (not the name) means a FIFO is refused, never waited on, and nothing can
-// swap the file between the check and the read.
-std::FILE* open_regular_for_reading(const std::filesystem::path& path, RecordFile::OpenError& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = error_of(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = RecordFile::OpenError::not_regular;
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
-        error = RecordFile::OpenError::other;
-    }
-    return f;
+bool RecordFile::open_work(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held) {
+    return open_as(path, mode, true, held);
 }
 
-}  // namespace
-
-std::FILE* open_for_writing(const std::filesystem::path& path, WriteOpen how, RecordFile::OpenError& error) {
-    error = RecordFile::OpenError::none;
-    // O_NONBLOCK: opening a FIFO never waits for a reader (without one it fails at once).
-    int flags = (how.read_too ? O_RDWR : O_WRONLY) | O_NONBLOCK | O_CLOEXEC;
-    if (how.create) flags |= O_CREAT;
-    if (how.exclusive) flags |= O_EXCL;
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        struct stat st {};
-        error = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? RecordFile::OpenError::not_regular
-                                                                        : error_of(err);
-        return nullptr;
-    }
-    // The descriptor, not the name, is checked. Never a FIFO (opened for reading too it
-    // is its own reader and a write could wait for ever), and a device only when asked
-    // for; only a regular file is emptied.
-    struct stat st {};
-    const bool got = ::fstat(fd, &st) == 0;
-    const bool regular = got && S_ISREG(st.st_mode);
-    const bool allowed = regular || (got && !how.regular_only && S_ISCHR(st.st_mode));
-    if (!allowed || (regular && how.truncate && ::ftruncate(fd, 0) != 0)) {
-        error = got && !regular ? RecordFile::OpenError::not_regular : RecordFile::OpenError::other;
-        ::close(fd);
-        return nullptr;
-    }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    std::FILE* f = ::fdopen(fd, how.read_too ? "r+b" : "wb");
-    if (!f) {
-        ::close(fd);
-        error = RecordFile::OpenError::other;
-    }
-    return f;
-}
-
-bool RecordFile::open(const std::filesystem::path& path, Mode mode) { return open_as(path, mode, false); }
-
-bool RecordFile::open_work(const std::filesystem::path& path, Mode mode) { return open_as(path, mode, true); }
-
-bool RecordFile::open_as(const std::filesystem::path& path, Mode mode, bool regular_only) {
+bool RecordFile::open_as(const std::filesystem::path& path, Mode mode, bool regular_only,
+                         std::span<const HeldFile> held) {
     close();
     path_ = path;
     failed_ = false;
@@ -123,23 +58,26 @@ bool RecordFile::open_as(const std::filesystem::path& path, Mode mode, bool regu
         f_ = open_for_writing(path,
                               {.read_too = mode == Mode::update,
                                .exclusive = mode == Mode::create_new,
-                               .regular_only = regular_only},
+                               .regular_only = regular_only,
+                               .held = held},
                               open_error_);
     }
     return f_ != nullptr;
 }
 
-bool RecordFile::open_anew(const std::filesystem::path& path, Mode mode) {
+bool RecordFile::open_anew(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held) {
     close();
     // Only a regular file is replaced: anything else of that name (a FIFO, a directory)
-    // is left alone and refused when opened. An empty file costs nothing to truncate;
-    // making a new one costs more than that.
+    // is left alone and refused when opened, and so is a held file, whose name must not
+    // go. An empty file costs nothing to truncate; making a new one costs more than that.
     struct stat target {}, st {};
-    const bool regular_or_absent = ::stat(path.c_str(), &target) != 0 || S_ISREG(target.st_mode);
-    if (regular_or_absent && !is_help_text(path) && ::lstat(path.c_str(), &st) == 0 &&
+    const bool found = ::stat(path.c_str(), &target) == 0;
+    const bool regular_or_absent = !found || S_ISREG(target.st_mode);
+    const bool held_file = found && held_as(held, {target.st_dev, target.st_ino});
+    if (regular_or_absent && !held_file && !is_help_text(path) && ::lstat(path.c_str(), &st) == 0 &&
         !(S_ISREG(st.st_mode) && st.st_size == 0))
         ::unlink(path.c_str());  // a failure shows when the file is opened
-    return open_work(path, mode);
+    return open_work(path, mode, held);
 }
 
 bool RecordFile::close() {

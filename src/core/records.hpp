@@ -3,8 +3,8 @@
 // LF or CR LF. A failed write is remembered so that no caller reports success falsely.
 // A file opened for reading, or a work file opened for writing, is a regular file (a
 // FIFO, device or directory is refused, never waited on); no file is ever opened
-// for writing as a FIFO; and no record read grows past a bound: a file without line ends cannot
-// take the memory.
+// for writing as a FIFO, nor as one of the files the caller says the run holds open;
+// and no record read grows past a bound: a file without line ends cannot take the memory.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.hpp"
 
 namespace velta {
 
@@ -28,8 +31,7 @@ public:
     // exist yet (the open fails when anything has that name).
     enum class Mode { read, write, update, create_new };
     // Why the last open failed.
-    // help_text: a help text is never opened for writing.
-    enum class OpenError { none, not_found, not_regular, help_text, other };
+    using OpenError = velta::OpenError;
 
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
@@ -41,21 +43,24 @@ public:
     // Opens path; write and update replace old contents. False when it cannot be opened;
     // for reading, also when it is not a regular file (checked without blocking); for
     // writing, also when it is one of the help texts, a FIFO or a directory (refused at
-    // once, never waited on); a device may be written.
-    bool open(const std::filesystem::path& path, Mode mode);
+    // once, never waited on), or one of the `held` files; a device may be written.
+    bool open(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held = {});
     // The same for a work file of the program: for writing too only a regular file or
     // a new one; anything else of that name is refused (not_regular).
-    bool open_work(const std::filesystem::path& path, Mode mode);
+    bool open_work(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held = {});
     // Opens a work file for write or update as a new file made in place of the old one,
     // which is removed, never truncated: on ext4 a file cut to length zero is forced to
     // disk when next closed, and cutting it again waits for that, once per window. A
-    // name held by anything but a regular file is refused, never removed.
-    bool open_anew(const std::filesystem::path& path, Mode mode);
+    // name held by anything but a regular file, or naming a `held` file, is refused,
+    // never removed.
+    bool open_anew(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held = {});
     OpenError open_error() const { return open_error_; }
     // Closes; false when a write failed since opening (or the close itself failed).
     bool close();
     bool is_open() const { return f_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
+    // The open file as the system knows it; nullopt when closed.
+    std::optional<FileIdentity> identity() const { return identity_of(f_); }
 
     // One record: the text, then CR LF.
     bool write_record(std::string_view text);
@@ -74,7 +79,7 @@ public:
     bool flush();
 
 private:
-    bool open_as(const std::filesystem::path& path, Mode mode, bool regular_only);
+    bool open_as(const std::filesystem::path& path, Mode mode, bool regular_only, std::span<const HeldFile> held);
 
     std::FILE* f_ = nullptr;
     std::filesystem::path path_;
@@ -94,19 +99,6 @@ private:
 };
 
 
-// How a file is opened for writing: `read_too` also for reading; `create` makes a
-// missing file; `exclusive` refuses a name that exists; `truncate` empties a regular
-// file; `regular_only` refuses a device too (a FIFO or directory is always refused).
-struct WriteOpen {
-    bool read_too = false;
-    bool create = true;
-    bool exclusive = false;
-    bool truncate = true;
-    bool regular_only = false;
-};
-// Opens `path` for writing without ever waiting on it: a FIFO, a socket or a directory
-// is refused at once (not_regular). nullptr on failure, with `error` saying why.
-std::FILE* open_for_writing(const std::filesystem::path& path, WriteOpen how, RecordFile::OpenError& error);
 
 // Reads every record of a file (LF or CR LF); nullopt when it cannot be opened or a
 // record is longer than MAX_RECORD_LENGTH.

@@ -3,7 +3,9 @@
 // likelihood models reuse under other names is one cell with named accessors.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,14 @@ struct Session : RegressionBlock {
     RecordFile fields;    // "OUT1.TMP", the fields scratch file
     RecordFile graph_reserved;  // "VELTA.GRF", opened and never written
 
+    // Files a command holds open besides the ones above (JOHANSEN.TMP, the smoother's
+    // direct-access files), each as the way to its identity; see HeldByCommand.
+    std::vector<std::function<std::optional<FileIdentity>()>> command_files;
+
+    // Every file the run holds open, which no writer may open: the output file, then
+    // the work files. `reopened`, a file of the session being opened again, is left out.
+    std::vector<HeldFile> held_files(const RecordFile* reopened = nullptr) const;
+
     // ---- cells the likelihood models reuse under their own names ----
     int& PASS_MODE() { return NOBS_EST; }
     int& NLEAD_PAR() { return NREG; }
@@ -123,5 +133,20 @@ private:
 };
 
 inline bool is_missing(double v) { return v > MISSING_LIMIT; }
+
+// While it lives, a file a command holds open is one of the session's held files.
+// Made and ended in scope order, as the files' owners are.
+class HeldByCommand {
+public:
+    HeldByCommand(Session& s, std::function<std::optional<FileIdentity>()> identity) : s_(s) {
+        s_.command_files.push_back(std::move(identity));
+    }
+    HeldByCommand(const HeldByCommand&) = delete;
+    HeldByCommand& operator=(const HeldByCommand&) = delete;
+    ~HeldByCommand() { s_.command_files.pop_back(); }
+
+private:
+    Session& s_;
+};
 
 }  // namespace velta

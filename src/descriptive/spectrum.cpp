@@ -115,7 +115,7 @@ void SPECTRUM_REPORT(Session& s, Vec1<const double> X, int N, int column) {
     trace(s, Rec().text("1").X(40).text("****** GRAPH OF THE SPECTRUM ******").str());
     RecordFile f;
     const auto path = work_file(s, "DUMP1");
-    const bool written = f.open_work(path, RecordFile::Mode::write) && put_records(f, graph_records(s, column, T, P));
+    const bool written = f.open_work(path, RecordFile::Mode::write, s.held_files()) && put_records(f, graph_records(s, column, T, P));
 
     SHOW_RESULTS(s, s.WINDOW_TITLE.str().substr(0, 17));
     if (!written) {

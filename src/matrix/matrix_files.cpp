@@ -9,6 +9,7 @@
 #include "core/records.hpp"
 #include "core/text.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/user_files.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {
@@ -73,7 +74,11 @@ bool finite_rows(Mat1<const double> a, int rows, int cols) {
 void write_file(Session& s, const MatrixStore& store) {
     auto path = ask_save_file(s, work_file(s, "MATRIX.DAT").string(), "open file to save matricies", TITLE);
     if (!path) return;
-    if (!write_matrix_file(*path, store))
+    RecordFile f;
+    if (write_matrix_file(s, f, *path, store)) return;
+    if (f.open_error() != RecordFile::OpenError::none)
+        show_message(s, TITLE, file_not_written_lines("THE MATRIX FILE CANNOT BE OPENED FOR WRITING:", *path, f.open_error()));
+    else
         show_message(s, TITLE, {"THE MATRIX FILE COULD NOT BE WRITTEN", *path});
 }
 
@@ -128,9 +133,8 @@ std::vector<std::string> matrix_file_records(std::string_view name, Mat1<const d
     return out;
 }
 
-bool write_matrix_file(const std::filesystem::path& path, const MatrixStore& store) {
-    RecordFile f;
-    if (!f.open(path, RecordFile::Mode::write)) return false;
+bool write_matrix_file(Session& s, RecordFile& f, const std::filesystem::path& path, const MatrixStore& store) {
+    if (!open_user_file(s, f, path)) return false;
     for (int k = 1; k <= store.MAT_COUNT; ++k)
         for (const auto& r : matrix_file_records(store.MAT_NAMES(k), store.MAT_STORE(k).view(), store.rows(k),
                                                  store.cols(k)))

@@ -23,9 +23,10 @@ namespace velta {
 std::vector<std::string> matrix_file_records(std::string_view name, Mat1<const double> a, int rows,
                                              int cols);
 
-// Writes every stored matrix, in store order; an empty store gives an empty file.
-// False when the file cannot be created or a write fails.
-bool write_matrix_file(const std::filesystem::path& path, const MatrixStore& store);
+// Writes every stored matrix, in store order, to a file the user named, opened through
+// `f`; an empty store gives an empty file. False when the file cannot be opened
+// (f.open_error() says why) or a write fails.
+bool write_matrix_file(Session& s, RecordFile& f, const std::filesystem::path& path, const MatrixStore& store);
 
 // How a reading of a matrix file ended.
 struct MatrixFileReading {

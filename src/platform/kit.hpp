@@ -124,6 +124,20 @@ inline constexpr int CMD_CLOSE_MAIN = 16385;
 
 struct FileFilter { std::string name, pattern; };
 
+// The program's rules for a file the user names in a dialog of the kit's own (the print
+// dialog's output file), so that it is asked about, refused and written as every other
+// file the user names.
+class FileTargets {
+public:
+    virtual ~FileTargets() = default;
+    // Whether `path` may be written. False, once the program has said why or the user
+    // has chosen to keep the file, means another name is wanted.
+    virtual bool may_write(const std::string& path) = 0;
+    // Writes `bytes` as the whole file; false, once the program has said why, when the
+    // file could not be opened or written whole.
+    virtual bool write(const std::string& path, const std::string& bytes) = 0;
+};
+
 class Kit {
 public:
     virtual ~Kit() = default;
@@ -173,7 +187,9 @@ public:
     virtual void define_box(WindowId w, double x1, double x2, double y1, double y2, int brush, int bitmap) = 0;
 
     // Print jobs: the printer dialog; 0 when cancelled, else the job, which is a Surface.
-    virtual Surface START_PRINT(const std::string& title) = 0;
+    // A job that prints to a file takes its name under `files`' rules when the dialog
+    // ends and writes it through them at END_PRINT; `files` outlives the job.
+    virtual Surface START_PRINT(const std::string& title, FileTargets& files) = 0;
     virtual void END_PRINT(Surface job) = 0;
 
     // The work directory, once start-up knows it. A backend that writes files of its

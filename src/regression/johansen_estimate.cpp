@@ -352,7 +352,7 @@ void JOHANSEN_ESTIMATE(Session& s, JohansenRun& run, int T, int e) {
     const int n = run.n, nk = run.nk();
 
     RecordFile mat;
-    if (last && !mat.open_work(work_file(s, "JOHANSEN.MAT"), RecordFile::Mode::write))
+    if (last && !mat.open_work(work_file(s, "JOHANSEN.MAT"), RecordFile::Mode::write, s.held_files()))
         throw CommandAbandoned{"JOHANSEN ESTIMATION",
                                file_not_written_lines("THE MATRIX FILE CANNOT BE OPENED",
                                                       work_file(s, "JOHANSEN.MAT").string(), mat.open_error())};

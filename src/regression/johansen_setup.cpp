@@ -36,7 +36,8 @@ constexpr const char* TITLE = "JOHANSEN ESTIMATION";
 class RunScope {
 public:
     RunScope(Session& s, JohansenRun& run)
-        : s_(s), run_(run), ns_(s.NS), nf_(s.NF), exceptions_(std::uncaught_exceptions()) {}
+        : s_(s), run_(run), ns_(s.NS), nf_(s.NF), exceptions_(std::uncaught_exceptions()),
+          held_(s, [&run] { return run.work.identity(); }) {}
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     ~RunScope() {
@@ -57,6 +58,7 @@ private:
     Session& s_;
     JohansenRun& run_;
     int ns_, nf_, exceptions_;
+    HeldByCommand held_;  // the work file, while the run holds it open
 };
 
 std::vector<std::string> work_file_not_opened(Session& s, const JohansenRun& run) {
@@ -457,7 +459,8 @@ bool estimate_all(Session& s, JohansenRun& run, int START, int END, int first) {
             run.reset_restriction();
             s.results.close();  // the next attempt's report starts a new results file
             start_results(s);
-            if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update))
+            run.work.close();  // not held while it is opened again
+            if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update, s.held_files()))
                 throw CommandAbandoned{OOPS, work_file_not_opened(s, run)};
             return false;
         }
@@ -510,7 +513,7 @@ int johansen_concentrate(Session& s, JohansenRun& run, int first, int e) {
 void JOHANSEN_MAIN(Session& s, int /*DATA_FIRST_DATE*/, int /*DATA_LAST_DATE*/) {
     JohansenRun run;
     RunScope scope(s, run);
-    if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update)) {
+    if (!run.work.open_work(work_file(s, WORK_FILE), RecordFile::Mode::update, s.held_files())) {
         show_message(s, OOPS, work_file_not_opened(s, run));
         return;
     }

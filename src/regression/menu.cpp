@@ -12,6 +12,7 @@
 #include "regression/state.hpp"
 #include "regression/step_response.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/user_files.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {
@@ -32,7 +33,7 @@ void open_new_output_file(Session& s) {
         if (may_replace_file(s, *name, "new output file")) break;
     }
     RecordFile fresh;
-    if (!fresh.open(*name, RecordFile::Mode::write)) {
+    if (!open_user_file(s, fresh, *name)) {
         show_message(s, "OOOOPS", {"CANNOT OPEN THE OUTPUT FILE", *name, "THE REPORTS STILL GO TO", s.output.path().string()});
         return;
     }

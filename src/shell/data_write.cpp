@@ -13,6 +13,7 @@
 #include "shell/calendar.hpp"
 #include "shell/data_main.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/user_files.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
 
@@ -86,6 +87,10 @@ void log_names(Session& s, const char* heading) {
     }
 }
 
+std::vector<std::string> not_opened_lines(const std::string& name, RecordFile::OpenError why) {
+    return file_not_written_lines(" THE FILE CANNOT BE OPENED FOR WRITING:", name, why);
+}
+
 // Asks the file until one opens for writing; false when the chooser is cancelled,
 // which writes nothing (no fallback name is ever written over). The chooser proposes
 // the layout's data file name (the last read or written, else its default), never what
@@ -99,11 +104,11 @@ bool choose_data_file(Session& s, Layout layout, RecordFile& f, std::string& nam
         name = *chosen;
         s.FILE_NAME = name;
         show_message(s, text.title, {text.says, text.written_to + name});
-        if (f.open(name, RecordFile::Mode::write)) {
+        if (open_user_file(s, f, name)) {
             remember_data_file(s, name);
             return true;
         }
-        show_message(s, text.title, file_not_written_lines(" THE FILE CANNOT BE OPENED FOR WRITING:", name, f.open_error()));
+        show_message(s, text.title, not_opened_lines(name, f.open_error()));
     }
 }
 
@@ -147,7 +152,11 @@ void write_qvf_files(Session& s) {
             continue;
         }
         if (!may_replace_file(s, file, "WRITE DATA")) continue;
-        if (!write_qvf_file(s, col, {})) write_failed(s, "WRITE DATA", file);
+        RecordFile f;
+        if (write_qvf_file(s, col, {}, f)) continue;
+        // A file that never opened is as it was: only a failed write leaves it cut short.
+        if (f.open_error() != RecordFile::OpenError::none) show_message(s, "WRITE DATA", not_opened_lines(file, f.open_error()));
+        else write_failed(s, "WRITE DATA", file);
     }
 }
 
@@ -170,7 +179,7 @@ std::string qvf_file_name(const VarName& name) {
     return n + ".QVF";
 }
 
-bool write_qvf_file(Session& s, int col, const std::filesystem::path& dir) {
+bool write_qvf_file(Session& s, int col, const std::filesystem::path& dir, RecordFile& f) {
     const std::string file = qvf_file_name(s.VAR_NAMES(col));
     if (file.empty()) return false;
     const int nobs = std::clamp(s.NOBS, 0, MAXOBS);
@@ -180,8 +189,7 @@ bool write_qvf_file(Session& s, int col, const std::filesystem::path& dir) {
     FreeWriter values;
     for (int t = 1; t <= nobs; ++t) values.add(s.DATA_X(col, t));
     append(records, values.finish());
-    RecordFile f;
-    return f.open(dir / file, RecordFile::Mode::write) && put_records(f, records);
+    return open_user_file(s, f, dir / file) && put_records(f, records);
 }
 
 void WRITE_DATA(Session& s) {

@@ -32,8 +32,8 @@ std::string qvf_file_name(const VarName& name);
 // failed (disk full, a device that refuses data).
 bool put_records(RecordFile& f, const std::vector<std::string>& records);
 
-// Writes the QVF file of column `col` into `dir`; false when it cannot be opened or
-// written.
-bool write_qvf_file(Session& s, int col, const std::filesystem::path& dir);
+// Writes the QVF file of column `col` into `dir` through `f`; false when it cannot be
+// opened (f.open_error() says why) or written whole.
+bool write_qvf_file(Session& s, int col, const std::filesystem::path& dir, RecordFile& f);
 
 }  // namespace velta

@@ -201,18 +201,6 @@ void choose_line_below(Session& s, const std::vector<std::string>& text, const s
     run_menu(s, items, list, TITLE, CHOICE);
 }
 
-bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE) {
-    std::error_code ec;
-    // Absent, or refused when opened (not a regular file, a help text): nothing to ask.
-    if (!std::filesystem::is_regular_file(path, ec) || is_help_text(path)) return true;
-    std::vector<std::string> text{"THE FILE EXISTS:"};
-    add_name_lines(text, path.string(), "", 1);
-    text.emplace_back("REPLACE IT? NO KEEPS IT AS IT IS");
-    int choice = 1;
-    choose_line_below(s, text, {"NO", "YES"}, choice, TITLE, false);
-    return choice == 2;
-}
-
 // ---- file choosers ------------------------------------------------------------------
 
 std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, std::string_view TITLE,
@@ -226,14 +214,6 @@ std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, 
     if (s.kit.WINDOW_EXISTS(owner)) s.kit.DESTROY_WINDOW(owner);
     if (!chosen) return std::nullopt;
     return map_file_name(*chosen);
-}
-
-std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, std::string_view TITLE,
-                                         std::string_view question_title) {
-    for (;;) {
-        auto chosen = ask_file_name(s, proposed, TITLE, FileChooser::save);
-        if (!chosen || may_replace_file(s, *chosen, question_title)) return chosen;
-    }
 }
 
 void CHOOSE_OPEN_FILE(Session& s, std::string& NAME, std::string_view TITLE) {
@@ -250,7 +230,7 @@ bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     // Opening afresh empties the file, so a short use never leaves records of a longer
     // earlier one behind for the reader to find.
     const std::filesystem::path path = s.fields.path();
-    if (!s.fields.open_anew(path, RecordFile::Mode::update))
+    if (!s.fields.open_anew(path, RecordFile::Mode::update, s.held_files(&s.fields)))
         throw CommandAbandoned{"OOOOPS",
                                file_not_written_lines("CANNOT OPEN THE WORK FILE", path.string(), s.fields.open_error())};
 

@@ -77,17 +77,6 @@ enum class FileChooser { open, save };
 std::optional<std::string> ask_file_name(Session& s, std::string_view proposed, std::string_view TITLE,
                                          FileChooser kind);
 
-// Whether a file may be written at `path`: true when no regular file has that name
-// (anything else of that name, and a help text, is refused when opened), else the
-// answer to a question titled TITLE that names the file. No is the default: Enter,
-// Cancel or closing keep the file.
-bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE);
-
-// The save chooser, asking before an existing file is replaced (the question titled
-// `question_title`); No brings the chooser back. nullopt when the chooser is cancelled.
-std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, std::string_view TITLE,
-                                         std::string_view question_title);
-
 // Cancelled: NAME becomes "velta.dat".
 void CHOOSE_OPEN_FILE(Session& s, std::string& NAME, std::string_view TITLE);
 // Cancelled: NAME becomes "newdat.dat".

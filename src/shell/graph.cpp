@@ -18,6 +18,7 @@
 #include "shell/data_graph.hpp"
 #include "shell/data_write.hpp"
 #include "shell/graph_file.hpp"
+#include "shell/user_files.hpp"
 #include "shell/windows.hpp"
 
 namespace velta {
@@ -215,7 +216,8 @@ void PRINT_GRAPH(Session& s, Surface job) {
 void PRINT_LAST_GRAPH(Session& s) {
     auto g = load_graph(s, Purpose::print);
     if (!g) return;
-    Surface job = s.kit.START_PRINT("print last graph");
+    PrintFiles files(s, "print last graph");
+    Surface job = s.kit.START_PRINT("print last graph", files);
     if (job == 0) return;
     draw_graph(s, job, *g);
     s.kit.END_PRINT(job);
@@ -255,7 +257,7 @@ std::vector<std::string> graph_file_records(const GraphOut& g) {
 void show_graph_of(Session& s, const GraphOut& g, std::string_view message_title) {
     const auto path = work_file(s, "DUMP1");
     RecordFile f;
-    if (!f.open_work(path, RecordFile::Mode::write) || !put_records(f, graph_file_records(g))) {
+    if (!f.open_work(path, RecordFile::Mode::write, s.held_files()) || !put_records(f, graph_file_records(g))) {
         auto lines = file_not_written_lines("THE GRAPH FILE CANNOT BE WRITTEN", path.string(), f.open_error());
         lines.emplace_back("GRAPH WILL NOT BE PRODUCED");
         show_message(s, message_title, lines);

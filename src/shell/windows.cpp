@@ -57,7 +57,7 @@ void wait_for_close(Session& s, const char* title, bool with_help) {
 void OPEN_RESULTS_FILE(Session& s) {
     const std::filesystem::path path = work_file(s, RESULTS_FILE);
     if (s.results.is_open() && s.results.path() == path) return;
-    if (!s.results.open_anew(path, RecordFile::Mode::write))
+    if (!s.results.open_anew(path, RecordFile::Mode::write, s.held_files(&s.results)))
         throw CommandAbandoned{"OOOOPS", file_not_written_lines("CANNOT OPEN THE RESULTS FILE", path.string(),
                                                                 s.results.open_error())};
 }
@@ -133,6 +133,8 @@ std::vector<std::string> file_not_written_lines(std::string_view heading, std::s
     add_name_lines(lines, name, "", 2);
     if (why == RecordFile::OpenError::not_regular) lines.emplace_back("IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)");
     else if (why == RecordFile::OpenError::help_text) lines.emplace_back("IT IS A HELP TEXT");
+    else if (why == RecordFile::OpenError::held_output) lines.emplace_back("IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN");
+    else if (why == RecordFile::OpenError::held_work) lines.emplace_back("IT IS A WORK FILE THE PROGRAM HOLDS OPEN");
     return lines;
 }
 

@@ -59,7 +59,8 @@ void add_name_lines(std::vector<std::string>& lines, std::string_view name, std:
 
 // The lines that say a file could not be opened for writing: `heading`, the name in
 // pieces of a message line, then why when the name is held by something other than a
-// regular file (which is never written or waited on) or is a help text.
+// regular file (which is never written or waited on), is a help text, or is a file the
+// run holds open (the output file, a work file).
 std::vector<std::string> file_not_written_lines(std::string_view heading, std::string_view name,
                                                 RecordFile::OpenError why);
 

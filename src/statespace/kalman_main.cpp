@@ -30,9 +30,13 @@ constexpr std::string_view ENTRY_LINES[] = {
     "EDIT EXISTING FILES USING WORD",
 };
 
-// The two work files stay open for the visit, however it ends.
+// The two work files stay open, and held, for the visit, however it ends.
 struct VisitFiles {
     KalmanState& st;
+    HeldByCommand held1, held2;
+    VisitFiles(Session& s, KalmanState& st_)
+        : st(st_), held1(s, [&st_] { return st_.tempreg1.identity(); }),
+          held2(s, [&st_] { return st_.tempreg2.identity(); }) {}
     ~VisitFiles() {
         st.tempreg1.close();
         st.tempreg2.close();
@@ -49,7 +53,7 @@ bool kal_open_work_files(Session& s) {
         std::size_t length;
     } files[] = {{st.tempreg1, "TEMPREG.1", TEMPREG1_RECORD}, {st.tempreg2, "TEMPREG.2", TEMPREG2_RECORD}};
     for (const auto& f : files)
-        if (!f.file.open(work_file(s, f.name), f.length, true)) {
+        if (!f.file.open(work_file(s, f.name), f.length, true, s.held_files())) {
             show_message(s, KAL_FAULT_TITLE, file_not_written_lines("CANNOT OPEN THE WORK FILE",
                                                                     work_file(s, f.name).string(), f.file.open_error()));
             return false;
@@ -271,7 +275,7 @@ void KALMAN_MAIN(Session& s) {
     st.setup.reset();
     s.HELP_FILE = "KALM.HLP";
     if (!kal_open_work_files(s)) return;
-    VisitFiles visit{st};
+    VisitFiles visit(s, st);
 
     for (;;) {
         int choice = 1;

@@ -36,7 +36,7 @@ public:
 
     Step create(std::string_view name, RecordFile& f) {
         const fs::path path = work_file(s_, name);
-        if (f.open(path, RecordFile::Mode::create_new)) {
+        if (f.open(path, RecordFile::Mode::create_new, s_.held_files())) {
             made_.push_back(path);
             return Step::done;
         }
@@ -68,11 +68,24 @@ public:
         made_.clear();
     }
 
-    // "OVER WRITE THEM": the eight set-up files by name, nothing else.
+    // "OVER WRITE THEM": the eight set-up files by name, nothing else. None goes when
+    // one of the names is a file the run holds open (the output file named so): removing
+    // the name would lose the file once the run closes it.
     bool delete_set() {
         made_.clear();
         std::vector<std::string_view> names = {SET_KAL};
         for (KalFile f : CREATION_ORDER) names.push_back(kal_file_name(f));
+        const std::vector<HeldFile> held = s_.held_files();
+        for (std::string_view name : names) {
+            const auto id = identity_of(work_file(s_, name), false);
+            if (const HeldFile* h = id ? held_as(held, *id) : nullptr) {
+                auto lines = file_not_written_lines("THE SET-UP FILE " + std::string(name) + " CANNOT BE REPLACED:",
+                                                    work_file(s_, name).string(), h->as);
+                lines.emplace_back("NO SET-UP FILE IS DELETED");
+                show_message(s_, KAL_TITLE, lines);
+                return false;
+            }
+        }
         for (std::string_view name : names) {
             std::error_code ec;
             fs::remove(work_file(s_, name), ec);

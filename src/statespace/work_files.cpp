@@ -5,9 +5,10 @@
 
 namespace velta {
 
-bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length, bool empty) {
+bool DirectAccessFile::open(const std::filesystem::path& path, std::size_t record_length, bool empty,
+                            std::span<const HeldFile> held) {
     close();
-    f_ = open_for_writing(path, {.read_too = true, .truncate = empty, .regular_only = true}, error_);
+    f_ = open_for_writing(path, {.read_too = true, .truncate = empty, .regular_only = true, .held = held}, error_);
     length_ = record_length;
     record_.assign(length_, 0);
     return f_ != nullptr;

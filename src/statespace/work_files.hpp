@@ -23,11 +23,15 @@ public:
     ~DirectAccessFile() { close(); }
 
     // False when the file cannot be opened or created, or is not a regular file (never
-    // waited on); open_error() says why. `empty`: an existing file loses its records.
-    bool open(const std::filesystem::path& path, std::size_t record_length, bool empty = false);
+    // waited on), or is one of the `held` files; open_error() says why. `empty`: an
+    // existing file loses its records.
+    bool open(const std::filesystem::path& path, std::size_t record_length, bool empty = false,
+              std::span<const HeldFile> held = {});
     RecordFile::OpenError open_error() const { return error_; }
     void close();
     bool is_open() const { return f_ != nullptr; }
+    // The open file as the system knows it; nullopt when closed.
+    std::optional<FileIdentity> identity() const { return identity_of(f_); }
     std::size_t record_length() const { return length_; }
 
     // Writes record n from `values` (at most one record's worth; the rest of the

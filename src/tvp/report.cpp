@@ -31,7 +31,7 @@ void write_covariance_file(Session& s, TvpState& st, const TvpModel& m) {
     }
     const auto path = work_file(s, "COVAR.TIM");
     RecordFile f;
-    if (!f.open_work(path, RecordFile::Mode::write) || !put_records(f, records))
+    if (!f.open_work(path, RecordFile::Mode::write, s.held_files()) || !put_records(f, records))
         show_message(s, TVP_TITLE, file_not_written_lines("THE FILE COVAR.TIM CANNOT BE WRITTEN", path.string(),
                                                           f.open_error()));
 }

@@ -95,6 +95,50 @@ TEST(RecordFile, OpeningForWritingNeverWaitsAndWorkFilesAreRegular) {
     EXPECT_TRUE(fs::is_directory(d / "dir"));
 }
 
+// A file the run holds open is never opened for writing, whichever name reaches it (its
+// own, a symbolic link, a hard link, a path through another directory): every way of
+// opening refuses it as what it is held as, before anything is cut or removed, so it
+// keeps its contents byte for byte, and a work file made anew never takes its name.
+TEST(RecordFile, AHeldFileIsRefusedByEveryNameAndKeptWhole) {
+    const fs::path d = fresh_dir("records-held");
+    fs::create_directories(d / "sub");
+    RecordFile report;
+    ASSERT_TRUE(report.open(d / "velta.out", RecordFile::Mode::write));
+    ASSERT_TRUE(report.write_record(" THE REPORT SO FAR"));
+    ASSERT_TRUE(report.flush());
+    fs::create_symlink(d / "velta.out", d / "link.out");
+    fs::create_hard_link(d / "velta.out", d / "hard.out");
+    const std::string before = testing::slurp(d / "velta.out");
+    using E = RecordFile::OpenError;
+    using M = RecordFile::Mode;
+    for (E as : {E::held_output, E::held_work}) {
+        const std::vector<HeldFile> held{{*report.identity(), as}};
+        for (const fs::path& name : {d / "velta.out", d / "link.out", d / "hard.out", d / "sub" / ".." / "velta.out"})
+            for (M mode : {M::write, M::update}) {
+                const std::string what = name.string() + " mode " + std::to_string(static_cast<int>(mode));
+                RecordFile f;
+                EXPECT_FALSE(f.open(name, mode, held)) << what;
+                EXPECT_EQ(f.open_error(), as) << what;
+                EXPECT_FALSE(f.open_work(name, mode, held)) << what;
+                EXPECT_EQ(f.open_error(), as) << what;
+                EXPECT_FALSE(f.open_anew(name, mode, held)) << what;
+                EXPECT_EQ(f.open_error(), as) << what;
+                OpenError error = OpenError::none;
+                EXPECT_FALSE(write_whole_file(name, "PDF", {.held = held}, error)) << what;
+                EXPECT_EQ(error, as) << what;
+                EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << what << ": the name stays";
+            }
+    }
+    EXPECT_EQ(testing::slurp(d / "velta.out"), before);
+    EXPECT_TRUE(fs::is_symlink(d / "link.out"));
+    EXPECT_TRUE(report.write_record(" AND ON"));  // the report goes on where it was
+    ASSERT_TRUE(report.close());
+    EXPECT_EQ(testing::slurp(d / "hard.out"), before + " AND ON\r\n");
+    // Another file is opened as before.
+    RecordFile other;
+    EXPECT_TRUE(other.open(d / "other.dat", RecordFile::Mode::write, std::vector<HeldFile>{{*identity_of(d / "velta.out")}}));
+}
+
 TEST(RecordFile, ARecordPastTheBoundEndsTheReading) {
     const fs::path d = fresh_dir("records");
     const fs::path p = testing::overlong_record_file(d, "long", "first\r\n");

@@ -48,7 +48,8 @@ TEST(MatrixFile, GoldenBytesOfAFourByFiveMatrix) {
     st.append("A", golden_values().view(), 4, 5);
     CalculatorFixture f;
     const fs::path path = f.dir / "MATRIX.DAT";
-    ASSERT_TRUE(write_matrix_file(path, st));
+    RecordFile out;
+    ASSERT_TRUE(write_matrix_file(f.s, out, path, st));
     // Header: name in columns 1-8, rows in 9-14, columns in 15-20. Each row: a blank,
     // then 25 columns a value, three to a line (F20.d and five blanks, or 0.d D+eee).
     const std::string expected =
@@ -66,9 +67,11 @@ TEST(MatrixFile, GoldenBytesOfAFourByFiveMatrix) {
 
 TEST(MatrixFile, AnEmptyStoreGivesAnEmptyFile) {
     CalculatorFixture f;
-    ASSERT_TRUE(write_matrix_file(f.dir / "E.DAT", MatrixStore{}));
+    RecordFile out;
+    ASSERT_TRUE(write_matrix_file(f.s, out, f.dir / "E.DAT", MatrixStore{}));
     EXPECT_EQ(slurp(f.dir / "E.DAT"), "");
-    EXPECT_FALSE(write_matrix_file(f.dir / "no" / "such" / "E.DAT", MatrixStore{}));
+    EXPECT_FALSE(write_matrix_file(f.s, out, f.dir / "no" / "such" / "E.DAT", MatrixStore{}));
+    EXPECT_EQ(out.open_error(), RecordFile::OpenError::not_found);
 }
 
 TEST(MatrixFile, ReadingBackAppendsACopyEqualTo15Digits) {
@@ -80,7 +83,8 @@ TEST(MatrixFile, ReadingBackAppendsACopyEqualTo15Digits) {
     st.append("Bee b", b.view(), 2, 15);
     CalculatorFixture f;
     const fs::path path = f.dir / "M.DAT";
-    ASSERT_TRUE(write_matrix_file(path, st));
+    RecordFile out;
+    ASSERT_TRUE(write_matrix_file(f.s, out, path, st));
 
     const auto r = read_matrix_records(*read_all_records(path), st);
     EXPECT_EQ(r.end, End::complete);
@@ -215,7 +219,7 @@ TEST(MatrixFileDialogs, FailuresAreShown) {
 
     f.answer("2\n" + (f.dir / "no" / "x.dat").string() + "\n");
     MATRIX_FILE(f.s, f.store());
-    EXPECT_EQ(count(f.out.str(), "THE MATRIX FILE COULD NOT BE WRITTEN"), 1);
+    EXPECT_EQ(count(f.out.str(), "THE MATRIX FILE CANNOT BE OPENED FOR WRITING:"), 1);
 
     std::ofstream(f.dir / "big.mat") << "BIG     " "    16" "     2\n";
     f.answer("1\n" + (f.dir / "big.mat").string() + "\n");

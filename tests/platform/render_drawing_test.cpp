@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../support/file_targets.hpp"
 #include "../support/run_velta.hpp"
 #include "platform/console/console_kit.hpp"
 #include "platform/console/render_pdf.hpp"
@@ -295,7 +296,8 @@ TEST(RenderConsoleKit, PrintJobsWriteSvgOrPdfByTheFileName) {
     for (const auto& c : cases) {
         const std::string path = (dir / c.name).string();
         Console con(path + "\n");
-        Surface job = con.kit.START_PRINT("print last graph");
+        testing::TakeEveryFile files;
+        Surface job = con.kit.START_PRINT("print last graph", files);
         ASSERT_NE(job, 0);
         con.kit.NEW_PEN(job, 0, PEN_SOLID, 3);
         con.kit.DRAW_LINE(job, 0.9, 0.9, std::pair{0.1, 0.1});
@@ -306,7 +308,9 @@ TEST(RenderConsoleKit, PrintJobsWriteSvgOrPdfByTheFileName) {
         EXPECT_EQ(con.out.str().find("  title\n"), std::string::npos);  // printed text is not echoed
     }
     Console cancelled("!cancel\n");
-    EXPECT_EQ(cancelled.kit.START_PRINT("print last graph"), 0);
+    testing::TakeEveryFile files;
+    EXPECT_EQ(cancelled.kit.START_PRINT("print last graph", files), 0);
+    EXPECT_TRUE(files.asked.empty());
     std::filesystem::remove_all(dir);
 }
 

@@ -5,18 +5,27 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 
+#include "../support/file_targets.hpp"
+#include "core/session.hpp"
 #include "driver.hpp"
+#include "platform/qt/dialog_form.hpp"
 #include "platform/qt/drawing_view.hpp"
 #include "platform/qt/qt_kit.hpp"
+#include "shell/user_files.hpp"
 #include "widgets.hpp"
 
 namespace velta {
@@ -220,8 +229,10 @@ TEST(QtPrint, PrintsTheDrawingToAPdfFileOrNothingWhenCancelled) {
         testing::type_into(p->findChild<QLineEdit*>("filename"), QString::fromStdString(pdf.string()));
         testing::click(testing::button<QPushButton>(p, "Print"));
     });
-    Surface job = k.kit.START_PRINT("print last graph");
+    testing::TakeEveryFile files;
+    Surface job = k.kit.START_PRINT("print last graph", files);
     ASSERT_EQ(d.failure(), "");
+    EXPECT_EQ(files.asked, std::vector<std::string>{pdf.string()}) << "the program's rules take the name";
     ASSERT_NE(job, 0);
     k.kit.NEW_PEN(job, BLACK, PEN_SOLID, 3);
     k.kit.DRAW_LINE(job, 0.9, 0.9, std::pair{0.1, 0.1});
@@ -242,8 +253,85 @@ TEST(QtPrint, PrintsTheDrawingToAPdfFileOrNothingWhenCancelled) {
     Driver cancel;
     cancel.then<QPrintDialog>("print last graph",
                               [](QPrintDialog* p) { testing::click(testing::button<QPushButton>(p, "Cancel")); });
-    EXPECT_EQ(k.kit.START_PRINT("print last graph"), 0);
+    EXPECT_EQ(k.kit.START_PRINT("print last graph", files), 0);
     EXPECT_EQ(cancel.failure(), "");
+}
+
+// A file to print to goes by the program's rules, before the print dialog's own check
+// (which would ask its own question, and wait for ever on a FIFO): an existing file is
+// kept unless the user says to replace it, a FIFO and the report file are refused with
+// a message, and each time the dialog stays open for another name. The PDF is written
+// by the program, in landscape as the dialog set it up.
+TEST(QtPrint, AFileToPrintToIsAskedAboutOrRefusedByTheProgram) {
+    Kit k;
+    const std::filesystem::path dir = testing::temp_path("print-rules");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto precious = dir / "precious.pdf", fifo = dir / "p.pdf", report = dir / "velta.out", pdf = dir / "new.pdf";
+    std::ofstream(precious) << "a file of the user's\n";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Session s(k.kit);
+    ASSERT_TRUE(s.output.open(report, RecordFile::Mode::write, s.held_files()));
+    s.output.write_record(" THE REPORT");
+    s.output.flush();
+    PrintFiles files(s, "print last graph");
+
+    const auto print_to = [](const std::filesystem::path& name) {
+        return [name](QPrintDialog* p) {
+            auto* printers = p->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+            testing::type_into(p->findChild<QLineEdit*>("filename"), QString::fromStdString(name.string()));
+            // Clicked from the event loop: what Print asks comes up while the dialog
+            // waits, and the next step answers it.
+            QPushButton* print = testing::button<QPushButton>(p, "Print");
+            ASSERT_NE(print, nullptr);
+            QTimer::singleShot(0, print, [print] { testing::click(print); });
+        };
+    };
+    const auto texts_of = [](QWidget* w) {
+        QStringList texts;
+        for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
+        if (auto* view = dynamic_cast<qt::DrawingView*>(w))
+            for (const DrawOp& op : view->ops()) texts << QString::fromStdString(op.str);
+        return texts.join('|');
+    };
+    Driver d;
+    d.then<QPrintDialog>("print last graph", print_to(precious));
+    d.then<qt::DialogForm>("print last graph", [&](qt::DialogForm* f) {
+        EXPECT_TRUE(texts_of(f).contains("THE FILE EXISTS:")) << texts_of(f).toStdString();
+        testing::click(testing::button<QPushButton>(f, "OK"));  // NO, the default
+    });
+    d.then<QPrintDialog>("print last graph", print_to(fifo));
+    for (const char* why : {"IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)",
+                            "IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN"}) {
+        d.then<qt::DialogForm>("close results window", [&, why](qt::DialogForm* f) {
+            QWidget* message = testing::find_window<qt::DrawingView>("print last graph");
+            ASSERT_NE(message, nullptr);
+            EXPECT_TRUE(texts_of(message).contains(why)) << texts_of(message).toStdString();
+            testing::click(testing::button<QPushButton>(f, "OK"));
+        });
+        if (std::string(why).find("FIFO") != std::string::npos) d.then<QPrintDialog>("print last graph", print_to(report));
+    }
+    d.then<QPrintDialog>("print last graph", print_to(pdf));
+
+    Surface job = k.kit.START_PRINT("print last graph", files);
+    ASSERT_EQ(d.failure(), "");
+    EXPECT_TRUE(d.done());
+    ASSERT_NE(job, 0);
+    k.kit.NEW_PEN(job, BLACK, PEN_SOLID, 3);
+    k.kit.DRAW_LINE(job, 0.9, 0.9, std::pair{0.1, 0.1});
+    k.kit.END_PRINT(job);
+    const std::string body = testing::slurp(pdf);
+    EXPECT_EQ(body.rfind("%PDF-", 0), 0u);
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(body, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
+    EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << "the page is printed in landscape";
+    EXPECT_EQ(testing::slurp(precious), "a file of the user's\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    ASSERT_TRUE(s.output.close());
+    EXPECT_EQ(testing::slurp(report), " THE REPORT\r\n");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

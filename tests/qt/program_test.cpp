@@ -43,6 +43,7 @@ using testing::click_line;
 using testing::Driver;
 using testing::find_window;
 using testing::near;
+using testing::slurp;
 using testing::type_into;
 
 // Runs the test in a fresh directory with its own work directory, as a user's run.
@@ -77,13 +78,6 @@ struct Program {
 // The sample data set of the manual's first session, in this source tree.
 fs::path sample_data() {
     return fs::path(VELTA_SOURCE_DIR) / "docs" / "examples" / "denmark.dat";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Where the pictures go; a relative name is taken from where the tests were started,

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,14 @@ struct TestKit {
     char* argv[2] = {arg0, nullptr};
     QtKit kit{argc, argv};
 };
+
+// The whole contents of a file ("" when absent).
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // A file name in the temporary directory, private to this test process.
 inline std::filesystem::path temp_path(const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "shell/graph.hpp"
 #include "shell/graph_file.hpp"
+#include "shell/user_files.hpp"
 #include "shell_fixture.hpp"
 
 namespace velta {
@@ -372,7 +373,8 @@ TEST(GraphDrawing, PrintingDrawsWhatTheWindowShows) {
 
     const std::string pdf = (f.dir / "graph.pdf").string();
     f.answer(pdf + "\n");
-    Surface job = f.kit.START_PRINT("print last graph");
+    PrintFiles files(f.s, "print last graph");
+    Surface job = f.kit.START_PRINT("print last graph", files);
     ASSERT_NE(job, 0);
     PRINT_GRAPH(f.s, job);
     const DisplayList& printed = f.kit.display_list(job);

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/console/render_pdf.hpp"
 #include "platform/console/render_svg.hpp"
+#include "platform/files.hpp"
 
 namespace velta {
 namespace {
@@ -120,14 +117,6 @@ std::string button_label(const DialogItem& it) {
     return it.kind == ITEM_OK ? "OK" : it.kind == ITEM_CANCEL ? "Cancel" : it.label;
 }
 
-// Writes a whole file; false when it cannot be written completely.
-bool write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    return static_cast<bool>(f);
-}
-
 // Creates graph-N.svg in `dir` for the first N after `last` whose file does not exist yet,
 // and sets `last` to it. Creation is exclusive, so neither an earlier run's graphs nor
 // those of a run going on at the same time are ever overwritten. "" when no name can be
@@ -135,14 +124,15 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
 std::string reserve_picture(const std::filesystem::path& dir, int& last) {
     constexpr int most = 1'000'000;
     for (int n = last + 1; n > last && n <= most; ++n) {
-        const std::string path = (dir / ("graph-" + std::to_string(n) + ".svg")).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
+        const std::filesystem::path path = dir / ("graph-" + std::to_string(n) + ".svg");
+        OpenError error = OpenError::none;
+        if (std::FILE* f = open_for_writing(path, {.exclusive = true, .regular_only = true, .permissions = 0600}, error)) {
+            std::fclose(f);
             last = n;
-            return path;
+            return path.string();
         }
-        if (errno != EEXIST) return {};
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
     }
     return {};
 }
@@ -456,7 +446,8 @@ void ConsoleKit::render_picture(Window& w) {
         out_ << "--- graph window \"" << w.title << "\": no new graph file can be created in " << work_dir_ << '\n';
         return;
     }
-    if (write_file(w.picture, render_svg(w.drawing, window_page, w.title)))
+    OpenError error = OpenError::none;
+    if (write_whole_file(w.picture, render_svg(w.drawing, window_page, w.title), {.regular_only = true}, error))
         out_ << "--- graph window \"" << w.title << "\" drawn to " << w.picture << '\n';
     else
         out_ << "--- graph window \"" << w.title << "\": cannot write " << w.picture << '\n';
@@ -499,11 +490,19 @@ int ConsoleKit::CREATE_BRUSH(unsigned) { return next_handle_++; }
 
 void ConsoleKit::define_box(WindowId, double, double, double, double, int, int) {}
 
-Surface ConsoleKit::START_PRINT(const std::string& title) {
-    out_ << "--- print \"" << title << "\": file to print to (.pdf or .svg), or !cancel\n? file: ";
-    std::string line = read_answer("print dialog \"" + title + "\"");
-    if (trimmed(line).empty() || line[0] == '!') return 0;
-    return add_window(trimmed(line), true);
+// The name is asked until `files` takes one (a name it refuses, or an existing file the
+// user keeps, brings the question back) or the dialog is cancelled.
+Surface ConsoleKit::START_PRINT(const std::string& title, FileTargets& files) {
+    for (;;) {
+        out_ << "--- print \"" << title << "\": file to print to (.pdf or .svg), or !cancel\n? file: ";
+        const std::string line = read_answer("print dialog \"" + title + "\"");
+        const std::string name = trimmed(line);
+        if (name.empty() || name[0] == '!') return 0;
+        if (!files.may_write(name)) continue;
+        const Surface job = add_window(name, true);
+        windows_[job].files = &files;
+        return job;
+    }
 }
 
 // The job's title is the file name typed into the print dialog.
@@ -513,8 +512,8 @@ void ConsoleKit::END_PRINT(Surface job) {
     const std::string& name = w->title;
     std::string bytes = wants_svg(name) ? render_svg(w->drawing, print_page, name)
                                         : render_pdf(w->drawing, print_page, name);
-    if (write_file(name, bytes)) out_ << "--- printed to " << name << '\n';
-    else out_ << "--- print job: cannot write " << name << '\n';
+    if (w->files->write(name, bytes)) out_ << "--- printed to " << name << '\n';
+    else out_ << "--- print job: nothing printed to " << name << '\n';
     windows_.erase(job);
 }
 

@@ -51,7 +51,7 @@ public:
     int CREATE_BRUSH(unsigned colour) override;
     void define_box(WindowId w, double x1, double x2, double y1, double y2, int brush, int bitmap) override;
 
-    Surface START_PRINT(const std::string& title) override;
+    Surface START_PRINT(const std::string& title, FileTargets& files) override;
     void END_PRINT(Surface job) override;
 
     void MESSAGE_LOOP(const MenuHandler& handler) override;
@@ -72,6 +72,7 @@ protected:
         bool painting = false;
         bool is_print_job = false;
         std::string picture;  // the SVG file this window was rendered to, if any
+        FileTargets* files = nullptr;  // a print job's: how its file is written
     };
     Window* find(Surface s);
     std::map<Surface, Window> windows_;

@@ -1,24 +1,29 @@
 #include "platform/qt/qt_kit.hpp"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include <map>
 
+#include "platform/files.hpp"
 #include "platform/qt/dialog_form.hpp"
 #include "platform/qt/drawing_view.hpp"
 #include "platform/qt/main_window.hpp"
@@ -54,12 +59,62 @@ constexpr Qt::WindowFlags kSecondaryWindow =
 
 // A text file as the user reads it: line ends of either kind, shown as plain lines.
 QString read_text_file(const std::string& path) {
-    QFile f(qs(path));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(cannot open %1)").arg(qs(path));
-    QString text = QString::fromUtf8(f.readAll());
+    OpenError error = OpenError::none;
+    std::FILE* f = open_regular_for_reading(path, error);
+    if (!f) return QStringLiteral("(cannot open %1)").arg(qs(path));
+    QByteArray bytes;
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, static_cast<qsizetype>(n));
+    std::fclose(f);
+    QString text = QString::fromUtf8(bytes);
     text.remove(QLatin1Char('\r'));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     return text;
+}
+
+// The printer dialog. A file to print to is taken, or refused, by the program's rules
+// (`files`) when the user presses Print, before the dialog's own check of the name,
+// which would ask a question of its own about an existing file and wait for ever on a
+// FIFO: Print is led here first, and that check then meets a fresh name in a private
+// directory instead. The job keeps the user's name, to write it through `files` when it
+// ends. A refused name leaves the dialog open for another.
+class PrintDialog final : public QPrintDialog {
+public:
+    PrintDialog(QPrinter* printer, QWidget* parent, FileTargets& files) : QPrintDialog(printer, parent), files_(files) {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (buttons && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+            connect(buttons, &QDialogButtonBox::accepted, this, &PrintDialog::print_pressed);
+    }
+
+    // The file the job prints to; empty when it goes to a printer.
+    const QString& target() const { return target_; }
+
+private:
+    void print_pressed() {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("filename"));
+        const QString name = field && field->isEnabled() ? field->text().trimmed() : QString();
+        if (name.isEmpty()) {
+            QMetaObject::invokeMethod(this, "_q_checkFields");
+            return;
+        }
+        if (!scratch_.isValid() || !files_.may_write(name.toStdString())) return;
+        field->setText(scratch_.filePath(QStringLiteral("print.pdf")));
+        target_ = name;
+        QMetaObject::invokeMethod(this, "_q_checkFields");
+        if (result() == QDialog::Accepted) return;
+        field->setText(name);  // the dialog's other checks keep it open
+        target_.clear();
+    }
+
+    FileTargets& files_;
+    QTemporaryDir scratch_;
+    QString target_;
+};
+
+// The page's printable area takes the place of the window; pen widths are screen
+// pixels, widened to the page's resolution (dots per inch).
+void paint_page(QPainter& p, const QPaintDevice& page, int resolution, const DisplayList& ops) {
+    qt::paint_display_list(p, ops, QRectF(0, 0, page.width(), page.height()), resolution / 96.0);
 }
 
 }  // namespace
@@ -72,6 +127,8 @@ struct QtKit::Impl {
     struct PrintJob {
         std::unique_ptr<QPrinter> printer;
         DisplayList ops;
+        std::string file;               // printed to through `files`; empty for a printer
+        FileTargets* files = nullptr;
     };
 
     std::unique_ptr<QApplication> own_app;
@@ -452,36 +509,48 @@ void QtKit::define_box(WindowId w, double x1, double x2, double y1, double y2, i
 
 // ---- printing -----------------------------------------------------------------------
 
-Surface QtKit::START_PRINT(const std::string& title) {
+Surface QtKit::START_PRINT(const std::string& title, FileTargets& files) {
     NormalCursor cursor;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(qs(title));
     // A graph is wider than high.
     printer->setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dlg(printer.get(), d_->owner());
+    PrintDialog dlg(printer.get(), d_->owner(), files);
     dlg.setWindowTitle(qs(title));
     dlg.setWindowModality(d_->modality());
     if (dlg.exec() != QDialog::Accepted) return 0;
     Surface job = d_->next_id++;
-    d_->jobs[job] = Impl::PrintJob{std::move(printer), {}};
+    d_->jobs[job] = Impl::PrintJob{std::move(printer), {}, dlg.target().toStdString(), &files};
     return job;
 }
 
+// A job to a file is drawn as PDF in memory with the page the dialog set up, and
+// written through the program's rules; one to a printer goes to the printer.
 void QtKit::END_PRINT(Surface job) {
     auto it = d_->jobs.find(job);
     if (it == d_->jobs.end()) return;
-    QPrinter& printer = *it->second.printer;
-    QPainter p;
-    if (p.begin(&printer)) {
-        // The page's printable area takes the place of the window; pen widths are
-        // screen pixels, widened to the printer's resolution.
-        const QRectF area(0, 0, printer.width(), printer.height());
-        qt::paint_display_list(p, it->second.ops, area, printer.resolution() / 96.0);
-        p.end();
-    } else {
-        MESSAGE_BOX("The printer could not be started.", "print");
-    }
+    Impl::PrintJob j = std::move(it->second);
     d_->jobs.erase(it);
+    QPrinter& printer = *j.printer;
+    QPainter p;
+    if (j.file.empty()) {
+        if (!p.begin(&printer)) return MESSAGE_BOX("The printer could not be started.", "print");
+        paint_page(p, printer, printer.resolution(), j.ops);
+        p.end();
+        return;
+    }
+    QBuffer bytes;
+    bytes.open(QBuffer::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setTitle(printer.docName());
+        if (!p.begin(&pdf)) return MESSAGE_BOX("The PDF file could not be made.", "print");
+        paint_page(p, pdf, printer.resolution(), j.ops);
+        p.end();
+    }
+    j.files->write(j.file, bytes.data().toStdString());
 }
 
 // ---- message loop -------------------------------------------------------------------

@@ -66,7 +66,7 @@ public:
     int CREATE_BRUSH(unsigned colour) override;
     void define_box(WindowId w, double x1, double x2, double y1, double y2, int brush, int bitmap) override;
 
-    Surface START_PRINT(const std::string& title) override;
+    Surface START_PRINT(const std::string& title, FileTargets& files) override;
     void END_PRINT(Surface job) override;
 
     void MESSAGE_LOOP(const MenuHandler& handler) override;

@@ -1,11 +1,14 @@
 #include "platform/qt/screenshot.hpp"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include "platform/files.hpp"
 
 namespace velta::qt {
 
@@ -32,7 +35,10 @@ QImage grab_window(QWidget* top) {
 
 bool save_screenshot(QWidget* top, const QString& path) {
     QImage image = grab_window(top);
-    return !image.isNull() && image.save(path, "PNG");
+    QBuffer png;
+    if (image.isNull() || !png.open(QBuffer::WriteOnly) || !image.save(&png, "PNG")) return false;
+    OpenError error = OpenError::none;
+    return write_whole_file(path.toStdString(), png.data().toStdString(), {.regular_only = true}, error);
 }
 
 }  // namespace velta::qt

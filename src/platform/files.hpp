@@ -1,0 +1,74 @@
+// The one way the program opens a file for writing (and for reading), whoever writes it: the record
+// files above, the print jobs and pictures of the backends. Opening never waits (a FIFO
+// is refused at once, never waited on), refuses a file the run holds open (writing into
+// the report file would interleave two writers and lose both), and empties a file only
+// after every check has passed, so a refused file keeps its contents byte for byte.
+// Nothing else in the program opens a file for writing: a test scans for that.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace velta {
+
+// Why an open failed.
+// help_text: a help text is never opened for writing.
+// held_output, held_work: the file is the run's output file, or a work file the run
+// holds open.
+enum class OpenError { none, not_found, not_regular, help_text, held_output, held_work, other };
+
+// A file as the system knows it, whatever name or link reaches it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A file the run holds open, and the error that refuses to open it for writing.
+struct HeldFile {
+    FileIdentity id;
+    OpenError as = OpenError::held_work;
+};
+
+// The identity of an open stream, or of the file a path names (with `follow`, the file
+// a symbolic link leads to; without, the link itself).
+std::optional<FileIdentity> identity_of(std::FILE* f);
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path, bool follow = true);
+// The first held file that is `id`; nullptr when none.
+const HeldFile* held_as(std::span<const HeldFile> held, const FileIdentity& id);
+
+// A regular file opened for reading; nullptr, with `error` saying why, otherwise. A FIFO
+// or device is refused, never waited on.
+std::FILE* open_regular_for_reading(const std::filesystem::path& path, OpenError& error);
+
+// How a file is opened for writing: `read_too` also for reading; `create` makes a
+// missing file; `exclusive` refuses a name that exists; `truncate` empties a regular
+// file; `regular_only` refuses a device too (a FIFO, socket or directory is always
+// refused); `held` are refused as themselves; a file made new has `permissions` less
+// the umask.
+struct WriteOpen {
+    bool read_too = false;
+    bool create = true;
+    bool exclusive = false;
+    bool truncate = true;
+    bool regular_only = false;
+    std::span<const HeldFile> held = {};
+    mode_t permissions = 0666;
+};
+
+// Opens `path` for writing. nullptr on failure, with `error` saying why. The opened
+// descriptor, not the name, is checked, so neither a link nor a swap of the file between
+// check and use gets past it.
+std::FILE* open_for_writing(const std::filesystem::path& path, const WriteOpen& how, OpenError& error);
+
+// Opens `path` as above and writes `bytes` as its whole contents; false when it cannot
+// be opened (`error` says why) or was opened but not written whole (`error` is none).
+bool write_whole_file(const std::filesystem::path& path, std::string_view bytes, const WriteOpen& how,
+                      OpenError& error);
+
+}  // namespace velta

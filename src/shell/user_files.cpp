@@ -1,0 +1,91 @@
+#include "shell/user_files.hpp"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "core/paths.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/windows.hpp"
+
+namespace velta {
+
+namespace {
+
+constexpr std::string_view NOT_OPENED = "THE FILE CANNOT BE OPENED FOR WRITING:";
+
+// held_output or held_work when `path` reaches a file the run holds open, else none.
+OpenError held_by_run(const Session& s, const std::filesystem::path& path) {
+    const auto id = identity_of(path);
+    if (!id) return OpenError::none;
+    const std::vector<HeldFile> held = s.held_files();
+    const HeldFile* h = held_as(held, *id);
+    return h ? h->as : OpenError::none;
+}
+
+// Why a print file cannot be written at `path`, known before anything is opened: held
+// by the run, anything but a regular file (a device too), or a help text.
+OpenError print_refusal(const Session& s, const std::filesystem::path& path) {
+    if (const OpenError held = held_by_run(s, path); held != OpenError::none) return held;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return OpenError::not_regular;
+    if (is_help_text(path)) return OpenError::help_text;
+    return OpenError::none;
+}
+
+}  // namespace
+
+bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE) {
+    if (const OpenError held = held_by_run(s, path); held != OpenError::none) {
+        show_message(s, TITLE, file_not_written_lines(NOT_OPENED, path.string(), held));
+        return false;
+    }
+    std::error_code ec;
+    // Absent, or refused when opened (not a regular file, a help text): nothing to ask.
+    if (!std::filesystem::is_regular_file(path, ec) || is_help_text(path)) return true;
+    std::vector<std::string> text{"THE FILE EXISTS:"};
+    add_name_lines(text, path.string(), "", 1);
+    text.emplace_back("REPLACE IT? NO KEEPS IT AS IT IS");
+    int choice = 1;
+    choose_line_below(s, text, {"NO", "YES"}, choice, TITLE, false);
+    return choice == 2;
+}
+
+std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, std::string_view TITLE,
+                                         std::string_view question_title) {
+    for (;;) {
+        auto chosen = ask_file_name(s, proposed, TITLE, FileChooser::save);
+        if (!chosen || may_replace_file(s, *chosen, question_title)) return chosen;
+    }
+}
+
+bool open_user_file(Session& s, RecordFile& f, const std::filesystem::path& path) {
+    return f.open(path, RecordFile::Mode::write, s.held_files());
+}
+
+bool PrintFiles::may_write(const std::string& path) {
+    if (const OpenError why = print_refusal(s_, path); why != OpenError::none) {
+        show_message(s_, title_, file_not_written_lines(NOT_OPENED, path, why));
+        return false;
+    }
+    return may_replace_file(s_, path, title_);
+}
+
+bool PrintFiles::write(const std::string& path, const std::string& bytes) {
+    OpenError why = print_refusal(s_, path);
+    const std::vector<HeldFile> held = s_.held_files();
+    if (why == OpenError::none &&
+        write_whole_file(path, bytes, {.regular_only = true, .held = held}, why))
+        return true;
+    if (why != OpenError::none) {
+        show_message(s_, title_, file_not_written_lines(NOT_OPENED, path, why));
+        return false;
+    }
+    std::vector<std::string> lines{"THE FILE COULD NOT BE WRITTEN WHOLE:"};
+    add_name_lines(lines, path, "", 1);
+    lines.emplace_back("IT IS INCOMPLETE OR EMPTY");
+    show_message(s_, title_, lines);
+    return false;
+}
+
+}  // namespace velta
