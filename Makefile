@@ -13,8 +13,9 @@ DEB_PACKAGES = g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev 
 # Only the fuzz targets need these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # Only the test of the Qt windows under a real window manager needs these: a private X
-# display, openbox, and xprop and xwininfo to ask it. Without them that test is skipped.
-WM_TEST_PACKAGES = xvfb openbox x11-utils
+# display, openbox, xprop and xwininfo to ask it, and xdotool to click and type on it.
+# Without them that test is skipped.
+WM_TEST_PACKAGES = xvfb openbox x11-utils xdotool
 
 .PHONY: deps fuzz-deps wm-test-deps build run test test-asan bench fuzz clean
 

@@ -1,8 +1,8 @@
 // The main window and the message loop: menus with greyed items and status texts,
 // the status bar fields, commands reaching the handler (never a greyed one), the wait
 // cursor while a command runs, closing the main window, the banner and picture box,
-// a progress window sized to its text, and text windows that stay usable while a close
-// prompt waits.
+// a progress window sized to its text, text windows that stay usable while a close
+// prompt waits, and the focus handed back to a waiting dialog from a window it blocks.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -323,6 +323,56 @@ TEST(QtMainWindow, TextWindowStaysUsableWhileItsClosePromptWaits) {
 
     WindowId missing = k.kit.open_text_window("VELTA help", "/no/such/help.txt", 0, 0, 0.9, 0.8);
     EXPECT_TRUE(dynamic_cast<QPlainTextEdit*>(k.kit.widget(missing))->toPlainText().contains("cannot open"));
+}
+
+// Activates `w` as the window system would (a click, say), and lets whatever that
+// sets off settle.
+void activate_and_settle(QWidget* w) {
+    bool activated = QGuiApplication::focusWindow() == w->windowHandle();
+    const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
+                                        [&](QWindow* f) { activated = activated || f == w->windowHandle(); });
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activated; }, 1000)) << "the window system activated the window";
+    QObject::disconnect(watch);
+    QTest::qWait(50);
+}
+
+// Typing goes to the question that waits: a window the dialog blocks hands the focus
+// back to it when activated (the main window; with no main window, where dialogs are
+// modal to the whole program, any other window). A window it does not block (a
+// results window beside a dialog of the main window) keeps the focus.
+TEST(QtMainWindow, AWindowThatAWaitingDialogBlocksHandsTheFocusBackToIt) {
+    const std::filesystem::path file = testing::temp_path("focus.txt");
+    std::ofstream(file, std::ios::binary) << " DEPENDENT VARIABLE IS LRM\r\n";
+    for (const bool with_main : {true, false}) {
+        SCOPED_TRACE(with_main ? "with the main window" : "without a main window");
+        Kit k;
+        std::unique_ptr<Program> p;
+        if (with_main) p = std::make_unique<Program>(k.kit);
+        auto* results = k.kit.widget(k.kit.open_text_window("REGRESSION RESULTS", file.string(), 0, 0, 0.9, 0.8));
+        ASSERT_NE(results, nullptr);
+        std::vector<DialogItem> items = {item(ITEM_STATIC, "GRAPH VARIABLE NAME"), item(ITEM_EDIT, ""),
+                                         item(ITEM_OK, "")};
+        Driver d;
+        d.then<qt::DialogForm>("GRAPH VARIABLE", [&](qt::DialogForm* f) {
+            activate_and_settle(f);
+            ASSERT_TRUE(f->isActiveWindow());
+            activate_and_settle(with_main ? static_cast<QWidget*>(p->window) : results);
+            EXPECT_TRUE(f->isActiveWindow()) << "the blocked window handed the focus back";
+            // Keys go to the focused widget of the active window.
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClicks(QApplication::focusWidget(), "LRM");
+            if (with_main) {
+                activate_and_settle(results);
+                EXPECT_TRUE(results->isActiveWindow()) << "the results window is not blocked: it keeps the focus";
+            }
+            click(button(f, "OK"));
+        });
+        EXPECT_EQ(k.kit.DIALOG_BOX(items, "GRAPH VARIABLE", 0.2, 0.2, 150), ID_OK);
+        EXPECT_EQ(d.failure(), "");
+        EXPECT_EQ(items[1].text, "LRM");
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // elsewhere): each stays above the main window, also once the small dialog that
 // holds it on screen has come up, and lies, frame and all, inside the screen's work
 // area below the main window's menu bar. The progress window is sized to its text.
+// Keys typed after a click on the main window reach the dialog that waits.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QTest>
 
 #include <filesystem>
 
@@ -15,6 +20,7 @@
 #include "platform/qt/dialog_form.hpp"
 #include "platform/qt/drawing_view.hpp"
 #include "platform/qt/qt_kit.hpp"
+#include "shell/dialogs.hpp"
 #include "shell/var_lists.hpp"
 #include "shell/windows.hpp"
 #include "widgets.hpp"
@@ -146,6 +152,86 @@ TEST(QtUnderWindowManager, TheProgressWindowIsSizedToItsText) {
     EXPECT_EQ(testing::frame_on_screen(progress->winId()), placed) << "the window stays put while the bar turns";
     SHOW_PROGRESS(sh.s, "GARCH-M", 1, 5);
     EXPECT_EQ(find_window<qt::DrawingView>("GARCH-M"), nullptr);
+}
+
+// Typing goes to the question that waits. A click on the main window, made through the
+// X server so that the window manager and Qt both take it as a user's, leaves the
+// keyboard focus in the modal dialog: the keys typed next reach the dialog, whichever
+// of the kit's modal dialogs it is, and it stays above the main window.
+TEST(QtUnderWindowManager, KeysTypedAfterAClickOnTheMainWindowReachTheWaitingDialog) {
+    SKIP_WITHOUT_A_WINDOW_MANAGER();
+    if (const QString why = testing::no_input_tool(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    Shell sh;
+    // Once `dialog` has the focus: clicks the main window beside it, waits until the
+    // focus has settled, types `text` (which must reach `field`) and then `key`, which
+    // must end the dialog. A dialog the keys missed is closed here, as a failure.
+    auto click_main_then_type = [&sh](QDialog* dialog, QLineEdit* field, const QString& text, const QString& key) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000)) << "the dialog has the focus as it comes up";
+        if (field) field->setFocus();
+        QWidget* view = sh.main->centralWidget();
+        const QPoint beside = view->mapToGlobal(QPoint(20, view->height() - 20));
+        ASSERT_FALSE(testing::frame_on_screen(dialog->winId()).contains(beside)) << "the click misses the dialog";
+        bool main_activated = false;
+        const auto watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) {
+            if (w == sh.main->windowHandle()) main_activated = true;
+        });
+        ASSERT_TRUE(testing::click_on_screen(beside));
+        (void)QTest::qWaitFor([&] { return main_activated; }, 1000);  // the click has reached the program
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 2000))
+            << "the focus is back in the dialog";
+        QObject::disconnect(watch);
+        if (!text.isEmpty()) {
+            ASSERT_TRUE(testing::type_on_screen(text));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == text; }, 3000))
+                << "typed \"" << text.toStdString() << "\", the dialog's field holds \"" << field->text().toStdString()
+                << "\"";
+        }
+        expect_above_main_and_inside(sh.main, {dialog});
+        ASSERT_TRUE(testing::key_on_screen(key));
+        if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000)) {
+            ADD_FAILURE() << "the key " << key.toStdString() << " did not reach the dialog";
+            dialog->reject();
+        }
+    };
+
+    {
+        SCOPED_TRACE("a question");
+        Driver d(20000);
+        d.then<qt::DialogForm>("GRAPH VARIABLE", [&](qt::DialogForm* f) {
+            click_main_then_type(f, f->findChild<QLineEdit*>(), "LRM", "Return");
+        });
+        sh.prompts({"IF YOU WANT TO GRAPH A VARIABLE ENTER ITS NAME", "up to three series may be graphed"});
+        FixedText<30> line;
+        ASK_TEXT(sh.s, "GRAPH VARIABLE", 2, line);
+        EXPECT_EQ(d.failure(), "");
+        EXPECT_EQ(line.trimmed(), "LRM");
+    }
+    {
+        SCOPED_TRACE("a message box");
+        Driver d(20000);
+        d.then<QMessageBox>("VELTA", [&](QMessageBox* box) { click_main_then_type(box, nullptr, "", "Return"); });
+        sh.k.kit.MESSAGE_BOX("Command not implemented", "VELTA");
+        EXPECT_EQ(d.failure(), "");
+    }
+    {
+        SCOPED_TRACE("a file chooser");
+        Driver d(20000);
+        d.then<QFileDialog>("write data", [&](QFileDialog* f) {
+            click_main_then_type(f, f->findChild<QLineEdit*>("fileNameEdit"), "typed-name.dat", "Return");
+        });
+        const auto name = sh.k.kit.get_save_file_name("write data", "", {{"All Files", "*.*"}});
+        EXPECT_EQ(d.failure(), "");
+        ASSERT_TRUE(name.has_value());
+        EXPECT_EQ(std::filesystem::path(*name).filename(), "typed-name.dat");
+    }
+    {
+        SCOPED_TRACE("the print dialog");
+        Driver d(20000);
+        d.then<QPrintDialog>("print last graph",
+                             [&](QPrintDialog* p) { click_main_then_type(p, nullptr, "", "Escape"); });
+        EXPECT_EQ(sh.k.kit.START_PRINT("print last graph"), 0) << "Escape cancels the print dialog";
+        EXPECT_EQ(d.failure(), "");
+    }
 }
 
 }  // namespace

@@ -16,16 +16,27 @@
 namespace velta::testing {
 namespace {
 
-// The standard output of a tool, "" when it fails or takes more than 5 seconds.
-QString run(const QString& tool, const QStringList& args) {
-    QProcess p;
+// Runs a tool, 5 seconds at most; false when it fails or takes longer.
+bool finished(QProcess& p, const QString& tool, const QStringList& args) {
     p.start(tool, args);
     if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished(1000);
-        return {};
+        return false;
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
+// The standard output of a tool, "" when it fails or takes more than 5 seconds.
+QString run(const QString& tool, const QStringList& args) {
+    QProcess p;
+    return finished(p, tool, args) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// Whether a tool ran and succeeded within 5 seconds.
+bool succeeds(const QString& tool, const QStringList& args) {
+    QProcess p;
+    return finished(p, tool, args);
 }
 
 // The numbers after the "=" of an xprop line ("_NET_WORKAREA(CARDINAL) = 0, 0, 1280, 800"),
@@ -130,6 +141,20 @@ void expect_above_main_and_inside(const QMainWindow* main, const std::vector<con
         EXPECT_GE(frame.top(), menu_bottom) << "clear of the menus";
     }
 }
+
+QString no_input_tool() {
+    return QStandardPaths::findExecutable("xdotool").isEmpty() ? "xdotool is not installed" : QString();
+}
+
+bool click_on_screen(QPoint point) {
+    // The server takes the move before the button (no --sync: that waits for a motion
+    // forever when the pointer is already there).
+    return succeeds("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+}
+
+bool type_on_screen(const QString& text) { return succeeds("xdotool", {"type", "--delay", "20", text}); }
+
+bool key_on_screen(const QString& key) { return succeeds("xdotool", {"key", key}); }
 
 bool save_screen(const QString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,10 +1,12 @@
 // The screen as the X server and its window manager see it, asked through xprop and
 // xwininfo (x11-utils), never through Qt: the order in which the window manager
-// stacks the program's windows, where their frames are, and the work area. For the
-// tests that run under a real window manager (tests/qt/under_window_manager.sh).
+// stacks the program's windows, where their frames are, and the work area; and a
+// user's clicks and keys, given to the X server through xdotool. For the tests that
+// run under a real window manager (tests/qt/under_window_manager.sh).
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -43,6 +45,17 @@ std::vector<unsigned long> settled_stacking(const std::vector<const QWidget*>& w
 // above `main` in its stacking order, and that each frame, the main window's too, lies
 // inside the work area, the others' below the main window's menu bar.
 void expect_above_main_and_inside(const QMainWindow* main, const std::vector<const QWidget*>& windows);
+
+// Why the X server cannot be given input here ("" when it can): xdotool is missing.
+QString no_input_tool();
+
+// A click of the left button at `point` of the screen, and keys typed, as the X server
+// takes them from a user: the window manager sees the click, and the keys go to the
+// window that holds the X input focus. A key is named by its X keysym ("Return").
+// False when xdotool fails.
+bool click_on_screen(QPoint point);
+bool type_on_screen(const QString& text);
+bool key_on_screen(const QString& key);
 
 // The whole screen as it is shown, window-manager frames included, saved as a PNG
 // file; false when it cannot be written.

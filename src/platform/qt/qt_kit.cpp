@@ -117,6 +117,21 @@ void paint_page(QPainter& p, const QPaintDevice& page, int resolution, const Dis
     qt::paint_display_list(p, ops, QRectF(0, 0, page.width(), page.height()), resolution / 96.0);
 }
 
+// The window a window belongs to: its parent, else the window it is transient for.
+const QWindow* owner_of(const QWindow* w) { return w->parent() ? w->parent() : w->transientParent(); }
+
+// Whether `modal` keeps `w` from input, by Qt's rules of modality: an application-modal
+// window blocks every window but itself and its own; a window-modal one the windows
+// it belongs to, and theirs.
+bool blocked_by(const QWindow* w, const QWindow* modal) {
+    if (w == modal || modal->isAncestorOf(w)) return false;
+    if (modal->modality() == Qt::ApplicationModal) return true;
+    for (const QWindow* a = w; a; a = owner_of(a))
+        for (const QWindow* m = owner_of(modal); m; m = owner_of(m))
+            if (a == m) return true;
+    return false;
+}
+
 }  // namespace
 
 struct QtKit::Impl {
@@ -208,6 +223,17 @@ struct QtKit::Impl {
     // Dialogs belong to the main window while it is open.
     QWidget* owner() const { return main && !main_closed ? main.data() : nullptr; }
     Qt::WindowModality modality() const { return owner() ? Qt::WindowModal : Qt::ApplicationModal; }
+
+    // While a modal dialog waits, a window it blocks that becomes active hands the
+    // focus back to the dialog, so that typing is never lost in a window that takes
+    // none. Under X, Qt itself gives the focus to a clicked window whose transient
+    // child (the dialog) has the focus, past the window manager, which would have
+    // given it to the modal child.
+    QObject focus_keeper;
+    void keep_focus_in_modal(QWindow* active) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (active && modal && blocked_by(active, modal)) modal->requestActivate();
+    }
 
     WindowId add_window(QWidget* top, qt::DrawingView* view) {
         top->setAttribute(Qt::WA_DeleteOnClose);
@@ -322,6 +348,8 @@ struct QtKit::Impl {
 QtKit::QtKit(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     if (!QApplication::instance()) d_->own_app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &d_->focus_keeper,
+                     [this](QWindow* w) { d_->keep_focus_in_modal(w); });
 }
 
 QtKit::~QtKit() {

@@ -9,7 +9,8 @@
 // the wait cursor shown while it runs. Closing the main window sends CMD_CLOSE_MAIN
 // through the handler, and the window closes when the handler leaves it to the kit.
 // Dialogs are modal to the main window only, so results, help, graph and list windows
-// can still be scrolled, resized or closed while a question waits. Every other window
+// can still be scrolled, resized or closed while a question waits; a window that a
+// waiting dialog blocks hands the focus back to it when activated. Every other window
 // is transient for the main window, so a window manager keeps it above it. Windows are
 // placed with their frames (title bar, borders) inside the screen's available area,
 // every window but the main one below the main window's menu bar; a window that takes
