@@ -19,11 +19,12 @@ int periods_per_year(const Session& s) { return s.FREQ > 0 ? s.FREQ : 1; }
 // Typed calendars can be absurd; results beyond int stay at its ends instead of wrapping.
 int to_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-}  // namespace
-
-int OBS_TO_DATE(Session& s, int T) {
-    const long long f = periods_per_year(s);
-    const long long k = static_cast<long long>(s.START_PERIOD) + T - 2;
+// The date code of observation T of a calendar from `year`, `period` with `freq` periods
+// a year, before OBS_TO_DATE's 190000 shift. T is held within int, so the code cannot
+// overflow.
+long long calendar_code(long long freq, long long year, long long period, long long T) {
+    const long long f = std::max(freq, 1LL);
+    const long long k = period + std::clamp<long long>(T, INT_MIN, INT_MAX) - 2;
     // Floor division: an observation before the first has a real period (quarterly from
     // 196501, observation 0 is 196404), never period 0.
     long long q = k / f, r = k - f * q;
@@ -31,9 +32,59 @@ int OBS_TO_DATE(Session& s, int T) {
         r += f;
         --q;
     }
-    long long code = 100 * (s.START_YEAR + q) + r + 1;
+    return 100 * (year + q) + r + 1;
+}
+
+long long calendar_code(const Session& s, long long T) {
+    return calendar_code(periods_per_year(s), s.START_YEAR, s.START_PERIOD, T);
+}
+
+// The periods of a year at frequency `freq`, as a message says them.
+std::string frequency_periods(int freq) {
+    switch (freq) {
+        case 1: return "ANNUAL DATA HAVE PERIOD 1 ONLY";
+        case 4: return "QUARTERLY DATA HAVE PERIODS 1 TO 4";
+        case 12: return "MONTHLY DATA HAVE PERIODS 1 TO 12";
+        default: return "DATA OF FREQUENCY " + std::to_string(freq) + " HAVE PERIODS 1 TO " + std::to_string(freq);
+    }
+}
+
+// Why the dated first date `typed`, read as `year` (1900 added to a two-digit year) and
+// `period`, cannot start the calendar, as message lines; empty when it can. The period
+// must lie in 1..FREQ: a larger one would silently move the start into a later year
+// (annual 1950 is year 19, period 50, and would start in 1968), and a smaller one into an
+// earlier year, before 1900 for a typed 0 (year 1900, period 0: the first observation
+// would be 189904), where the 19YY reading of two-digit years misnames every code.
+std::vector<std::string> first_date_fault(const Session& s, int typed, int year, int period) {
+    if (period >= 1 && period <= s.FREQ) return {};
+    const long long first = calendar_code(s.FREQ, year, period, 1);
+    // A four-digit answer from 1900 up is most likely a year typed alone.
+    const int example_year = typed >= 1900 && typed <= 9999 ? typed : std::max(year, 1900);
+    const bool yypp = typed >= 0 && typed <= 9999;
+    std::vector<std::string> lines{"THE FIRST DATE " + std::to_string(typed) + " IS READ AS " +
+                                       (yypp ? "YYPP: YEAR " : "YEAR ") + std::to_string(year) + ", PERIOD " +
+                                       std::to_string(period) + ",",
+                                   "BUT " + frequency_periods(s.FREQ) + "."};
+    if (first < 190001) {
+        lines.push_back("THE FIRST OBSERVATION WOULD BE " + std::to_string(first) + ", BEFORE 1900,");
+        lines.push_back("WHERE THE CALENDAR STARTS.");
+    }
+    lines.push_back("TYPE YEAR AND PERIOD AS YYYYPP, eg. " + std::to_string(100 * example_year + 1) + ".");
+    if (first < 190001) lines.push_back("UNDATED DATA (FREQUENCY 100) MAY START ANYWHERE.");
+    return lines;
+}
+
+}  // namespace
+
+int OBS_TO_DATE(Session& s, int T) {
+    long long code = calendar_code(s, T);
     if (code > 2000 && code < 190000) code += 190000;
     return to_int(code);
+}
+
+int date_in_message(Session& s, long long T) {
+    if (T >= 1 && T <= s.NOBS) return OBS_TO_DATE(s, static_cast<int>(T));
+    return to_int(calendar_code(s, T));
 }
 
 int DATE_TO_OBS(Session& s, int& CODE) {
@@ -99,6 +150,12 @@ void ASK_FREQ_START(Session& s) {
             continue;
         }
         if (s.START_YEAR < 1900 && s.FREQ != 100) s.START_YEAR += 1900;
+        if (s.FREQ != 100) {
+            if (const auto fault = first_date_fault(s, date, s.START_YEAR, s.START_PERIOD); !fault.empty()) {
+                show_message(s, "OOOOPS", fault);
+                continue;
+            }
+        }
         s.NS = 1;
         s.NF = 2;
         return;

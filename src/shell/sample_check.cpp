@@ -57,13 +57,14 @@ SampleRefusal too_few_periods(Session& s, int t_first, int last, int per_period,
     const long long needed = (static_cast<long long>(npar) + 1 + per - 1) / per;  // periods
     const long long have = static_cast<long long>(last) - t_first + 1;
     if (have >= needed) return std::nullopt;
+    // The likelihood may start after the data end.
+    const auto date = [&s](int t) { return std::to_string(date_in_message(s, t)); };
     std::vector<std::string> lines{"THE SAMPLE IS TOO SHORT FOR THIS MODEL:"};
     if (have >= 1)
         lines.push_back("ITS LIKELIHOOD HAS " + std::to_string(have) + (have == 1 ? " PERIOD, " : " PERIODS, ") +
-                        std::to_string(OBS_TO_DATE(s, t_first)) + " TO " + std::to_string(OBS_TO_DATE(s, last)));
+                        date(t_first) + " TO " + date(last));
     else
-        lines.push_back("ITS LIKELIHOOD WOULD START AT " + std::to_string(OBS_TO_DATE(s, t_first)) + ", AFTER " +
-                        std::to_string(OBS_TO_DATE(s, last)));
+        lines.push_back("ITS LIKELIHOOD WOULD START AT " + date(t_first) + ", AFTER " + date(last));
     lines.push_back("THE " + std::to_string(npar) + (npar == 1 ? " PARAMETER" : " PARAMETERS") +
                     " AND THE SCALE NEED AT LEAST " + std::to_string(needed) + (needed == 1 ? " PERIOD" : " PERIODS"));
     if (per > 1) lines.push_back("OF " + std::to_string(per) + " OBSERVED VALUES EACH");

@@ -159,7 +159,7 @@ std::string name_with_lag(std::string_view name, int lag) {
 
 std::vector<std::string> lag_outside_data(Session& s, std::string_view name, int lag) {
     const std::string label = name_with_lag(name, lag);
-    const auto date = [&s](long long t) { return std::to_string(OBS_TO_DATE(s, static_cast<int>(t))); };
+    const auto date = [&s](long long t) { return std::to_string(date_in_message(s, t)); };
     const long long first = static_cast<long long>(s.NS) + lag, last = static_cast<long long>(s.NF) + lag;
     if (first < 1)
         return {label + " IS NOT ADDED: AT THE SAMPLE START " + date(s.NS),

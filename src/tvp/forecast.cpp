@@ -28,9 +28,12 @@ int first_missing_regressor(const Session& s, const TvpModel& m, int H) {
 }
 
 // The horizon as an observation index; 0 when the user leaves the question (Cancel or a
-// blank answer). Every other answer that is not taken says why and asks again.
+// blank answer). Every other answer that is not taken says why and asks again. The
+// messages name periods after the data end, and answers before the data start, by
+// their true dates.
 int ask_horizon(Session& s, TvpState& st, const TvpModel& m) {
-    const std::string after = std::to_string(OBS_TO_DATE(s, m.NF + 1));
+    const auto date = [&s](long long t) { return std::to_string(date_in_message(s, t)); };
+    const std::string after = date(m.NF + 1);
     for (;;) {
         s.PROMPT_LINES(1) = "THE FINAL ESTIMATION PERIOD IS " + edit_I(OBS_TO_DATE(s, m.NF), 6);
         s.PROMPT_LINES(2) = "ENTER THE PERIOD TO FORECAST UP TO ";
@@ -42,27 +45,35 @@ int ask_horizon(Session& s, TvpState& st, const TvpModel& m) {
             continue;
         }
         if (answer == 0) return 0;
+        const int typed = answer;
         const int H = DATE_TO_OBS(s, answer);
         if (H <= m.NF) {
-            show_message(s, "FORECASTING", {std::to_string(answer) + " IS NOT AFTER THE SAMPLE, WHICH ENDS AT " +
-                                                std::to_string(OBS_TO_DATE(s, m.NF)),
-                                            "A FORECAST RUNS FROM " + after + ": ENTER " + after + " OR LATER"});
+            std::vector<std::string> lines;
+            // DATE_TO_OBS takes any code as a two-digit year that it is not (-1 becomes
+            // 189999): say which period such an answer stands for.
+            if (date_in_message(s, H) != answer) lines.push_back(std::to_string(typed) + " IS READ AS " + date(H) + ":");
+            lines.push_back(date(H) + " IS NOT AFTER THE SAMPLE, WHICH ENDS AT " + date(m.NF));
+            lines.push_back("A FORECAST RUNS FROM " + after + ": ENTER " + after + " OR LATER");
+            show_message(s, "FORECASTING", lines);
             continue;
         }
         if (H > MAXOBS) {
-            show_message(s, "FORECASTING", {"THE DATA SET ENDS AT " + std::to_string(OBS_TO_DATE(s, MAXOBS)),
-                                            "NO FORECAST BEYOND IT"});
+            // The forecast may run past the data (a model without regressors), up to the
+            // last observation the data set can hold.
+            show_message(s, "FORECASTING", {"THE DATA END AT " + date(s.NOBS) + "; THE DATA SET HOLDS AT MOST",
+                                            std::to_string(MAXOBS) + " OBSERVATIONS, TO " + date(MAXOBS) +
+                                                ": NO FORECAST BEYOND IT"});
             continue;
         }
         int bad = 0;
         if (!m.readable(m.NF + 1, H, bad)) {
-            show_message(s, "FORECASTING", {"A LAG REACHES OUTSIDE THE DATA SET AT " + std::to_string(OBS_TO_DATE(s, bad))});
+            show_message(s, "FORECASTING", {"A LAG REACHES OUTSIDE THE DATA SET AT " + date(bad)});
             continue;
         }
         if (int t = first_missing_regressor(s, m, H)) {
-            std::vector<std::string> lines{"A REGRESSOR IS MISSING AT " + std::to_string(OBS_TO_DATE(s, t))};
+            std::vector<std::string> lines{"A REGRESSOR IS MISSING AT " + date(t)};
             if (t > m.NF + 1) {
-                lines.push_back("FORECAST UP TO AN EARLIER PERIOD, " + after + " TO " + std::to_string(OBS_TO_DATE(s, t - 1)));
+                lines.push_back("FORECAST UP TO AN EARLIER PERIOD, " + after + " TO " + date(t - 1));
             } else {
                 lines.emplace_back("NO PERIOD AFTER THE SAMPLE CAN BE FORECAST:");
                 lines.emplace_back("LEAVE THE QUESTION WITH A BLANK ANSWER");

@@ -97,6 +97,27 @@ TEST(Calendar, ObservationsBeforeTheFirstRoundTripAndIndicesStayBounded) {
     }
 }
 
+TEST(Calendar, DatesInMessagesAreTrueOutsideTheData) {
+    struct Case {
+        int freq, year, period, nobs, obs, named;
+    } cases[] = {
+        {4, 1900, 1, 8, 0, 189904},       // OBS_TO_DATE: 379904
+        {12, 1900, 1, 500, 0, 189912},    // OBS_TO_DATE: 379912
+        {4, 1900, 1, 8, -400, 179904},    // OBS_TO_DATE: 369904
+        {4, 1980, 1, 128, MAXOBS, 247904},
+        {4, 1980, 1, 128, 1, 198001},     // within the data: OBS_TO_DATE's code
+        {100, 0, 1, MAXOBS, 2001, 2001},  // OBS_TO_DATE: 192001
+        {100, 10, 1, 1500, 1001, 192001}, // within the data the shifted code stands
+        {100, 10, 1, 1500, 1501, 2501},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        f.calendar(c.freq, c.year, c.period);
+        f.s.NOBS = c.nobs;
+        EXPECT_EQ(date_in_message(f.s, c.obs), c.named) << c.freq << " " << c.year << " " << c.obs;
+    }
+}
+
 TEST(Calendar, NoDivisionBeforeTheCalendarIsSet) {
     ShellFixture f;  // FREQ 0 until the start-up dialog; an integer division by it would trap
     int code = 5;
@@ -112,6 +133,11 @@ TEST(Calendar, StartUpDialog) {
         {"4\n6301\n", 4, 1963, 1, 1},
         {"4\n196301\n", 4, 1963, 1, 1},
         {"1\n185001\n1\n195001\n", 1, 1950, 1, 2},  // a dated year of 100..1899 is refused
+        {"1\n1950\n1\n195001\n", 1, 1950, 1, 2},    // a dated period outside 1..FREQ is refused
+        {"4\n0\n4\n190001\n", 4, 1900, 1, 2},
+        {"12\n196313\n12\n196312\n", 12, 1963, 12, 2},
+        {"4\n-5\n4\n190001\n", 4, 1900, 1, 2},
+        {"100\n0\n", 100, 0, 0, 1},                  // undated data are taken as typed
         {"1\n8501\n", 1, 1985, 1, 1},               // a two-digit year is 19YY
         {"100\n1\n", 100, 0, 1, 1},
         {"100\n150001\n", 100, 1500, 1, 1},  // undated data may start anywhere
