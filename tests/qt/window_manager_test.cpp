@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "../support/file_targets.hpp"
 #include "core/session.hpp"
 #include "driver.hpp"
 #include "platform/qt/dialog_form.hpp"
@@ -229,7 +230,8 @@ TEST(QtUnderWindowManager, KeysTypedAfterAClickOnTheMainWindowReachTheWaitingDia
         Driver d(20000);
         d.then<QPrintDialog>("print last graph",
                              [&](QPrintDialog* p) { click_main_then_type(p, nullptr, "", "Escape"); });
-        EXPECT_EQ(sh.k.kit.START_PRINT("print last graph"), 0) << "Escape cancels the print dialog";
+        testing::TakeEveryFile files;
+        EXPECT_EQ(sh.k.kit.START_PRINT("print last graph", files), 0) << "Escape cancels the print dialog";
         EXPECT_EQ(d.failure(), "");
     }
 }
