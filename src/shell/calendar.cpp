@@ -58,8 +58,10 @@ std::string frequency_periods(int freq) {
 std::vector<std::string> first_date_fault(const Session& s, int typed, int year, int period) {
     if (period >= 1 && period <= s.FREQ) return {};
     const long long first = calendar_code(s.FREQ, year, period, 1);
-    // A four-digit answer from 1900 up is most likely a year typed alone.
-    const int example_year = typed >= 1900 && typed <= 9999 ? typed : std::max(year, 1900);
+    // A four-digit answer is most likely a year typed alone; one before 1900 cannot start
+    // dated data.
+    const bool year_alone = typed >= 1000 && typed <= 9999;
+    const int example_year = std::max(year_alone ? typed : year, 1900);
     const bool yypp = typed >= 0 && typed <= 9999;
     std::vector<std::string> lines{"THE FIRST DATE " + std::to_string(typed) + " IS READ AS " +
                                        (yypp ? "YYPP: YEAR " : "YEAR ") + std::to_string(year) + ", PERIOD " +
@@ -69,6 +71,7 @@ std::vector<std::string> first_date_fault(const Session& s, int typed, int year,
         lines.push_back("THE FIRST OBSERVATION WOULD BE " + std::to_string(first) + ", BEFORE 1900,");
         lines.push_back("WHERE THE CALENDAR STARTS.");
     }
+    if (year_alone && typed < 1900) lines.push_back("DATED DATA START IN 1900 OR LATER.");
     lines.push_back("TYPE YEAR AND PERIOD AS YYYYPP, eg. " + std::to_string(100 * example_year + 1) + ".");
     if (first < 190001) lines.push_back("UNDATED DATA (FREQUENCY 100) MAY START ANYWHERE.");
     return lines;
