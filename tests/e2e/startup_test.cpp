@@ -130,7 +130,7 @@ TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
     // The script and the transcript of docs/scripting.md's worked example.
     const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
     const std::string script = block_after(doc, "The script `first.txt`:");
-    const std::string transcript = block_after(doc, "`velta --script first.txt` prints:");
+    const std::string transcript = block_after(doc, "`./build/velta --script first.txt` prints:");
     ASSERT_FALSE(script.empty());
     auto r = run_velta(fresh_dir("e2e-guide"), script);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -141,7 +141,7 @@ TEST(Dispatch, TheListDialogExampleOfTheScriptingGuide) {
     // Its script, run from a tree that holds docs/examples, shows the doc's excerpt.
     const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
     const std::string script = block_after(doc, "The script `lists.txt`");
-    const std::string excerpt = block_after(doc, "`velta --script lists.txt`, run from");
+    const std::string excerpt = block_after(doc, "`./build/velta --script lists.txt`, run from");
     ASSERT_FALSE(script.empty());
     ASSERT_FALSE(excerpt.empty());
     const fs::path dir = fresh_dir("e2e-guide-lists");
@@ -151,6 +151,9 @@ TEST(Dispatch, TheListDialogExampleOfTheScriptingGuide) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(excerpt), std::string::npos) << r.out;
     EXPECT_NE(r.output_file().find("NUMBER OF RHS VARIABLES=   2"), std::string::npos);
+    // As the guide says, the money stock gives GARCH-M no maximum to end at.
+    EXPECT_NE(r.output_file().find(" THE GRADIENT AT THE SOLUTION IS NOT SMALL:"), std::string::npos);
+    EXPECT_NE(r.output_file().find(" THE MAXIMUM IS NOT IDENTIFIED:"), std::string::npos);
 }
 
 TEST(Dispatch, UnknownAndKitIdentifiers) {
