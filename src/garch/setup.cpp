@@ -111,19 +111,24 @@ void delete_entry(Session& s, int& K, const VarName& name, int lag) {
 int edit_list(Session& s, int K, int max_entries) {
     Array1<VarName> names(MAX_PARSED);
     Array1<int> lags(MAX_PARSED, 0);
-    for (;;) {
+    for (bool keep_line = false;;) {
         s.PROMPT_LINES(1) = "YOU MAY NOW EITHER ADD OR DELETE (DEL) VARIABLES";
         s.PROMPT_LINES(2) = "FROM THE EXOGENOUS VARIABLE LIST";
         s.PROMPT_LINES(3) = "WHEN YOU ARE FINISHED SIMPLY PRESS <ENTER>";
-        s.WINDOW_TITLE = "";
+        if (!keep_line) s.WINDOW_TITLE = "";
+        keep_line = false;
         std::string command;
         EDIT_VAR_LIST(s, GARCH_TITLE, 3, command, s.WINDOW_TITLE, Vec1<const int>(s.GARCH_VAR().data(), K), K,
                       {Vec1<const int>(s.REG_LAG.data(), K)});
 
         int count = 0, err = 0;
         std::string rest;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest, &unread);
+        if (!list_line_read(s, GARCH_TITLE, err, unread)) {
+            keep_line = true;  // offered again as typed
+            continue;
+        }
         // Names past the eighth are named as not taken (a line of END is not applied).
         if (command != "   ") list_line_taken(s, GARCH_TITLE, count, names, lags, rest, ListLags::taken);
         if (count == 0) {  // a line without names stands for one blank name

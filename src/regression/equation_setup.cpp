@@ -180,8 +180,12 @@ void edit_regressor_list(Session& s, RegressionState& r) {
         Array1<VarName> names(MAX_PARSED);
         Array1<int> lags(MAX_PARSED, 0);
         std::string rest;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest, &unread);
+        if (!list_line_read(s, TITLE, err, unread)) {
+            keep_line = true;
+            continue;
+        }
         if (count == 0) count = 1;  // a line without names stands for one blank name
 
         if (command == "   ") return;

@@ -78,8 +78,9 @@ void edit_list(Session& s, ListDialog d) {
         Array1<VarName> names(MAX_PARSED);
         Array1<int> lags(MAX_PARSED, 0);
         std::string rest;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE, count, names, lags, err, &rest, &unread);
+        if (!list_line_read(s, TITLE, err, unread)) continue;
         if (command == "   ") return;
         if (!list_line_taken(s, TITLE, count, names, lags, rest, ListLags::refused)) continue;
         if (count == 0) count = 1;  // a line without names stands for one blank name

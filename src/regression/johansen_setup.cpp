@@ -96,8 +96,9 @@ struct TypedLine {
 enum class Typed { line, parse_error, refused };
 
 // Shows a list dialog once and parses the typed line. A line without names stands for
-// one blank name. Neither list takes lags: a lagged name refuses the line, which is
-// shown again as typed; `keep` says the line is to be offered again.
+// one blank name. A line that cannot be read is refused with a message. Neither list
+// takes lags: a lagged name refuses the line. `keep` says a refused line is to be
+// offered again as typed.
 Typed ask_list(Session& s, std::string_view title, int prompts, Vec1<const int> list, int count, TypedLine& typed,
                bool& keep) {
     if (!keep) s.WINDOW_TITLE = "";
@@ -105,8 +106,12 @@ Typed ask_list(Session& s, std::string_view title, int prompts, Vec1<const int> 
     EDIT_VAR_LIST(s, title, prompts, typed.command, s.WINDOW_TITLE, list, count);
     int err = 0;
     std::string rest;
-    PARSE_NAME_LAGS(s, s.WINDOW_TITLE, typed.count, typed.names, s.PARSED_LAGS, err, &rest);
-    if (err != 0) return Typed::parse_error;
+    UnreadEntry unread;
+    PARSE_NAME_LAGS(s, s.WINDOW_TITLE, typed.count, typed.names, s.PARSED_LAGS, err, &rest, &unread);
+    if (!list_line_read(s, OOPS, err, unread)) {
+        keep = true;
+        return Typed::parse_error;
+    }
     if (typed.command != "   " &&
         !list_line_taken(s, OOPS, typed.count, typed.names, s.PARSED_LAGS, rest, ListLags::refused)) {
         keep = true;
@@ -208,6 +213,7 @@ bool edit_lists(Session& s, JohansenRun& run) {
         if (answer == Typed::refused) continue;
         if (answer == Typed::parse_error) {
             if (!edit_var_list(s, run)) return false;
+            keep = false;  // the refused line belonged to this dialog, not to the VAR dialog's END
             continue;
         }
         for (int i = 1; i <= typed.count; ++i) {

@@ -251,8 +251,11 @@ bool term_dialog(Session& s, const Estimated& e, StepEquation& eq, bool lagged, 
                       {Vec1<const int>(shown_lags.data(), size)});
         if (command == "   ") return true;
         std::string rest;
-        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest);
-        if (err == 0 && list_line_taken(s, title, count, names, s.PARSED_LAGS, rest, ListLags::taken)) break;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest, &unread);
+        if (list_line_read(s, title, err, unread) &&
+            list_line_taken(s, title, count, names, s.PARSED_LAGS, rest, ListLags::taken))
+            break;
     }
     const Array1<int> lags = s.PARSED_LAGS;
     for (int k = 1; k <= std::max(count, 1); ++k) {

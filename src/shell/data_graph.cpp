@@ -23,6 +23,8 @@ namespace velta {
 namespace {
 
 constexpr std::string_view TITLE = "GRAPH VARIABLE";
+constexpr std::size_t NAME_COLUMNS = 30;  // the line of names the question keeps
+constexpr std::size_t FIELD_TEXT = 256;   // the most an edit field returns
 
 // The graph of columns PARSED_LAGS(1..nser) over the window.
 GraphOut series_graph(Session& s, int nser, ObsWindow w) {
@@ -58,13 +60,16 @@ void GRAPH_SERIES(Session& s) {
     for (;;) {
         s.PROMPT_LINES(1) = "IF YOU WANT TO GRAPH A VARIABLE ENTER ITS NAME";
         s.PROMPT_LINES(2) = "up to three series may be graphed";
-        FixedText<30> line;
-        ASK_TEXT(s, TITLE, 2, line);
-        s.WINDOW_TITLE = line.str();
+        // All that was typed is taken, so that a longer line is refused rather than cut.
+        std::string typed;
+        ask_text(s, TITLE, 2, typed, FIELD_TEXT);
+        if (!line_fits(s, TITLE, typed, NAME_COLUMNS)) continue;
+        s.WINDOW_TITLE = typed.substr(0, NAME_COLUMNS);
         int count = 0, err = 0;
         std::string rest;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), count, names, s.PARSED_LAGS, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), count, names, s.PARSED_LAGS, err, &rest, &unread);
+        if (!list_line_read(s, TITLE, err, unread)) continue;
         if (count == 0) return;
         // Names past the third are not graphed; say which rather than drop them.
         for (int k = count; k > GRAPH_MAX_SERIES; --k) rest = trim(names(k).trimmed() + " " + rest);

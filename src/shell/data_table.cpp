@@ -106,8 +106,12 @@ TableList choose_table_list(Session& s) {
                       static_cast<int>(list.size()));
         int count = 0, err = 0;
         std::string rest;
-        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, line.str(), count, names, s.PARSED_LAGS, err, &rest, &unread);
+        if (!list_line_read(s, "oops", err, unread)) {
+            keep_line = true;
+            continue;
+        }
         if (command == "   ") return list;
         if (!list_line_taken(s, "oops", count, names, s.PARSED_LAGS, rest, ListLags::refused)) {
             keep_line = true;

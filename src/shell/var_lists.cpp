@@ -72,7 +72,11 @@ void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMA
     for (int i = 1; i <= std::clamp(N, 0, NPROMPT); ++i)
         items.push_back(dialog_item(ITEM_STATIC, s.PROMPT_LINES(i).trimmed(), "", 0, 10, NO_POS, 250));
 
-    if (run_modal(s, items, TITLE, 0.25, 0.25, 250) != ID_OK) throw CommandLeft{};
+    // A line longer than the caller's buffer is refused whole rather than cut; the
+    // dialog comes back with the text as typed.
+    do {
+        if (run_modal(s, items, TITLE, 0.25, 0.25, 250) != ID_OK) throw CommandLeft{};
+    } while (!line_fits(s, TITLE, items[field].text, line_length));
 
     COMMAND = "   ";
     if (!is_blank(items[field].text))
@@ -85,10 +89,11 @@ void edit_var_list(Session& s, std::string_view TITLE, int N, std::string& COMMA
 }
 
 void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
-                     int& ERR, std::string* rest) {
+                     int& ERR, std::string* rest, UnreadEntry* unread) {
     ERR = 0;
     COUNT = 0;
     if (rest) rest->clear();
+    if (unread) *unread = {};
     for (int i = 1; i <= MAX_PARSED; ++i) {
         NAMES(i) = "";
         LAGS(i) = 0;
@@ -98,8 +103,24 @@ void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName
     const std::size_t last = LINE.find_last_not_of(' ');
     const long end = (last == std::string_view::npos ? 0 : static_cast<long>(last) + 1) + 1;
     auto at = [&](long p) { return p >= 1 && p <= static_cast<long>(LINE.size()) ? LINE[static_cast<std::size_t>(p - 1)] : ' '; };
+    // The last position of the text that starts at p and ends before a blank.
+    auto word_end = [&](long p) {
+        while (p < end && at(p + 1) != ' ') ++p;
+        return p;
+    };
+    auto fail = [&](Unread why, long from, long to) {
+        ERR = 1;
+        if (!unread) return;
+        while (from < to && at(from) == ' ') ++from;
+        unread->why = why;
+        unread->entry =
+            std::string(LINE.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    };
 
     std::string name;
+    long start = 0;        // where the current name began
+    long unlagged = 0;     // where the last stored name began, while no lag or name has followed it
+    long resumed = 1;      // where the scan went on after the last stored entry
     auto store = [&](int lag) {
         ++COUNT;
         NAMES(COUNT) = name;
@@ -111,21 +132,31 @@ void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName
         const char c = at(p);
         if (c == ' ') {
             if (p == 1) return;
-            if (!name.empty()) store(0);  // a run of blanks ends one name only
+            if (!name.empty()) {  // a run of blanks ends one name only
+                unlagged = start;
+                store(0);
+                resumed = p;
+            }
             ++p;
         } else if (c == '(') {
+            // The entry this lag belongs to, as typed.
+            const long from = !name.empty() ? start : unlagged != 0 ? unlagged : resumed;
             long close = 0;
             for (long q = p + 2; q <= p + 4; ++q)
                 if (at(q) == ')') close = q;
             if (close == 0) {
-                ERR = 1;
+                long first = 0;  // the first ")" before the next "("
+                for (long q = p + 1; q < end && at(q) != '(' && first == 0; ++q)
+                    if (at(q) == ')') first = q;
+                if (first == 0) fail(Unread::lag_not_closed, from, word_end(p));
+                else fail(first == p + 1 ? Unread::lag_not_number : Unread::long_lag, from, first);
                 return;
             }
             std::string between;
             for (long q = p + 1; q < close; ++q) between += at(q);
             const auto lag = read_int_field(between);
             if (!lag) {
-                ERR = 1;
+                fail(Unread::lag_not_number, from, close);
                 return;
             }
             if (p == 1) {
@@ -133,22 +164,67 @@ void PARSE_NAME_LAGS(Session&, std::string_view LINE, int& COUNT, Array1<VarName
                 return;
             }
             if (name.empty()) {
-                ERR = 1;
+                fail(unlagged != 0 ? Unread::blank_before_lag : Unread::lag_without_name, from, close);
                 return;
             }
             store(*lag);
+            unlagged = 0;
+            resumed = close + 1;
             p = close + 2;  // the character right after ")" is skipped
         } else {
+            if (name.empty()) start = p;
             if (name.size() == VarName::size()) {
-                ERR = 1;
+                fail(Unread::long_name, start, word_end(p));
                 return;
             }
             name += c;
+            unlagged = 0;
             ++p;
         }
         if (COUNT == MAX_PARSED && rest && p <= static_cast<long>(LINE.size()))
             *rest = trim(LINE.substr(static_cast<std::size_t>(p - 1)));
     }
+}
+
+namespace {
+
+// A refusal of a whole typed line: why, the entry as typed, and that none of it is taken.
+std::vector<std::string> line_refused(const std::string& why, std::string_view entry) {
+    std::vector<std::string> lines{why + "; NOT READ:"};
+    add_name_lines(lines, entry, "", 1);
+    lines.push_back("NOTHING OF THE LINE WAS TAKEN");
+    return lines;
+}
+
+}  // namespace
+
+bool list_line_read(Session& s, std::string_view title, int ERR, const UnreadEntry& unread) {
+    if (ERR == 0) return true;
+    const char* why = "";
+    switch (unread.why) {
+        case Unread::long_name: why = "A NAME HAS AT MOST 8 CHARACTERS"; break;
+        case Unread::lag_not_closed: why = "THE BRACKET OF A LAG IS NOT CLOSED"; break;
+        case Unread::long_lag: why = "A LAG HAS AT MOST 3 CHARACTERS, -99 TO 999"; break;
+        case Unread::lag_not_number: why = "A LAG IS A WHOLE NUMBER, eg. X(-1)"; break;
+        case Unread::blank_before_lag: why = "NO BLANK MAY PART A NAME FROM ITS LAG, eg. X(-1)"; break;
+        case Unread::lag_without_name: why = "A LAG FOLLOWS ITS NAME, eg. X(-1)"; break;
+        case Unread::none: why = "AN ENTRY CANNOT BE READ"; break;
+    }
+    show_message_keeping_prompts(s, title, line_refused(why, unread.entry));
+    return false;
+}
+
+bool line_fits(Session& s, std::string_view title, std::string_view typed, std::size_t columns) {
+    const std::size_t last = typed.find_last_not_of(' ');
+    if (last == std::string_view::npos || last < columns) return true;
+    // The entry that crosses the last column is named from its first character.
+    std::size_t from = columns;
+    if (typed[from] == ' ') from = typed.find_first_not_of(' ', from);
+    else
+        while (from > 0 && typed[from - 1] != ' ') --from;
+    const std::string why = "THE NAME LINE HOLDS AT MOST " + std::to_string(columns) + " CHARACTERS";
+    show_message_keeping_prompts(s, title, line_refused(why, typed.substr(from, last + 1 - from)));
+    return false;
 }
 
 std::string name_with_lag(std::string_view name, int lag) {

@@ -32,7 +32,9 @@ struct ListDialogShape {
 };
 
 // COMMAND becomes "ADD", "DEL", "VAR", or three blanks for END. LINE is shown and
-// returned cut or padded to `line_length`. LIST(1..COUNT) are the columns shown as
+// returned padded to `line_length`; a typed line longer than that is refused with a
+// message naming the entries past it (line_fits), and the dialog is shown again as
+// typed: a line is never cut. LIST(1..COUNT) are the columns shown as
 // the caller's list. OK with a blank line is END whatever the choice: the dialogs say
 // "press <ENTER> when finished". A dialog left other than by OK (Cancel, Escape, its
 // close button) throws CommandLeft: every caller loops until END, so nothing else lets
@@ -47,15 +49,42 @@ void EDIT_VAR_LIST(Session& s, std::string_view TITLE, int N, std::string& COMMA
     LINE = line;
 }
 
+// Why PARSE_NAME_LAGS could not read a line, and the entry that stopped it as typed:
+// from its first character to the ")" of its lag, else to the blank that ends it.
+enum class Unread {
+    none,
+    long_name,         // a name of more than 8 characters
+    lag_not_closed,    // "(" with no ")" after it
+    long_lag,          // more than 3 characters between the brackets, as in X(-999)
+    lag_not_number,    // X(a), X()
+    blank_before_lag,  // X (-1): the lag is parted from its name
+    lag_without_name,  // a lag after another lag, as in X(-1) (-2)
+};
+struct UnreadEntry {
+    Unread why = Unread::none;
+    std::string entry;
+};
+
 // Splits LINE into at most MAX_PARSED names (8 characters each) with their lags (0
 // without brackets). Names end at a blank; "(" starts a lag closed by ")" two to four
 // positions on, and the character after ")" is skipped. A line starting with a blank
 // gives nothing. Blanks never make empty names. ERR = 1 when a name is longer than 8
 // characters, a lag is unreadable or not closed, or a lag follows no name; the names
-// found before stay. With `rest`, it receives what the parse left unread after the
-// eighth name, blanks trimmed ("" when the eight names end the line).
+// found before stay, and `unread` (when given) says which entry and why. With `rest`,
+// it receives what the parse left unread after the eighth name, blanks trimmed (""
+// when the eight names end the line).
 void PARSE_NAME_LAGS(Session& s, std::string_view LINE, int& COUNT, Array1<VarName>& NAMES, Array1<int>& LAGS,
-                     int& ERR, std::string* rest = nullptr);
+                     int& ERR, std::string* rest = nullptr, UnreadEntry* unread = nullptr);
+
+// After PARSE_NAME_LAGS: with ERR = 1, a message titled `title` names the entry as
+// typed and says why it cannot be read; false then, and nothing of the line is to be
+// taken. True with ERR = 0.
+bool list_line_read(Session& s, std::string_view title, int ERR, const UnreadEntry& unread);
+
+// Whether a typed line of names fits in `columns`. When it does not, a message titled
+// `title` names as typed the entries that reach past the last column (from the first
+// character of the one that crosses it), and the whole line is refused: false.
+bool line_fits(Session& s, std::string_view title, std::string_view typed, std::size_t columns);
 
 // A list entry as it is typed and shown: NAME, or NAME(-1) with a lag.
 std::string name_with_lag(std::string_view name, int lag);

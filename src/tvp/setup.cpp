@@ -60,8 +60,9 @@ bool ask_dependent(Session& s) {
     }
 }
 
-// One showing of the list dialog: the command and the names typed, asked again while
-// the line cannot be read. No name counts as one blank name.
+// One showing of the list dialog: the command and the names typed. A line that cannot
+// be read is refused with a message and offered again as typed. No name counts as one
+// blank name.
 struct Typed {
     std::string command;
     int count = 0;
@@ -70,13 +71,15 @@ struct Typed {
 };
 Typed ask_list(Session& s, int nprompt, Vec1<const int> list, int count, Vec1<const int> lags) {
     Typed t;
-    for (;;) {
-        s.WINDOW_TITLE = "";
+    for (bool keep_line = false;;) {
+        if (!keep_line) s.WINDOW_TITLE = "";
         EDIT_VAR_LIST(s, TVP_TITLE, nprompt, t.command, s.WINDOW_TITLE, list, count, {lags});
         int err = 0;
         std::string rest;
-        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err, &rest);
-        if (err != 0) continue;
+        UnreadEntry unread;
+        PARSE_NAME_LAGS(s, s.WINDOW_TITLE.str(), t.count, t.names, t.lags, err, &rest, &unread);
+        keep_line = !list_line_read(s, TVP_TITLE, err, unread);  // offered again as typed
+        if (keep_line) continue;
         // Names past the eighth are named as not taken (a line of END is not applied).
         if (t.command.find_first_not_of(' ') != std::string::npos)
             list_line_taken(s, TVP_TITLE, t.count, t.names, t.lags, rest, ListLags::taken);

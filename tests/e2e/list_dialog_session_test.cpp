@@ -1,7 +1,8 @@
 // Scripted sessions of the list dialogs: what a typed line holds is used or refused with
 // a message, never silently changed. A lag in a list that takes none refuses the line,
-// which comes back as typed; names past the eighth are named as not taken; the dependent
-// is never its own regressor; a singular Johansen model returns to its lists.
+// which comes back as typed; an entry that cannot be read refuses the line, named as
+// typed; names past the eighth are named as not taken; the dependent is never its own
+// regressor; a singular Johansen model returns to its lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -150,6 +151,100 @@ TEST(ListDialogSession, TheDialogsDoWhatTheirOwnTextSays) {
         {"data table", MACRO + "23\n2\nADD CPI INFL\n" + ENTER + "\n\n3\nquit\n",
          {"--- dialog \"DISPLAY DATA\" ---\n  (*) ADD  ( ) DEL  ( ) END\n", "=== window \"TABLE OF DATA\" ==="},
          refusals},
+    };
+    for (const Case& c : cases) expect_session(c);
+}
+
+// The message that refuses a whole line because of `entry`, typed as it shows.
+std::string not_read(const std::string& why, const std::string& entry) {
+    return "  " + why + "; NOT READ:\n  " + entry + "\n  NOTHING OF THE LINE WAS TAKEN\n";
+}
+
+TEST(ListDialogSession, AnEntryThatCannotBeReadRefusesTheLineNamingIt) {
+    // IBO typed before the entry is not taken either: the line comes back as typed over
+    // the list as it was, and the corrected line then takes both names.
+    struct Kind {
+        const char* what;
+        std::string after_ibo;  // what follows IBO on the line
+        std::string entry, why;
+    };
+    const Kind kinds[] = {
+        {"a lag no list takes", " LRY(-999)", "LRY(-999)", "A LAG HAS AT MOST 3 CHARACTERS, -99 TO 999"},
+        {"an unclosed lag", " LRY(-1", "LRY(-1", "THE BRACKET OF A LAG IS NOT CLOSED"},
+        {"a blank between a name and its lag", " LRY (-1)", "LRY (-1)",
+         "NO BLANK MAY PART A NAME FROM ITS LAG, eg. X(-1)"},
+        {"a name of 9 characters", " LRYLRYLRY", "LRYLRYLRY", "A NAME HAS AT MOST 8 CHARACTERS"},
+        // LRY(-1) in columns 78 to 84: cut at column 80 it would read as LRY
+        {"a name past column 80", std::string(74, ' ') + "LRY(-1)", "LRY(-1)",
+         "THE NAME LINE HOLDS AT MOST 80 CHARACTERS"},
+    };
+    const std::string ENTER = "\n\n\n\n";
+    struct Dialog {
+        const char* what;
+        std::string to_list, after_list;
+    };
+    const Dialog dialogs[] = {
+        {"regressor list", DENMARK + "30\n1\n197402\n198703\n1\n1\n0\nLRM\n", ENTER + "\n\n6\nquit\n"},
+        {"GARCH-M list", DENMARK + "38\n197402\n198703\nLRM\n1\n1\n", ENTER + "2\n\n2\nquit\n"},
+        {"time-varying parameter list", DENMARK + "34\n197402\n198703\n1\n2\nLRM\n",
+         ENTER + ENTER + "2\n8\n2\n2\n2\n2\nquit\n"},
+    };
+    for (const Dialog& d : dialogs)
+        for (const Kind& k : kinds) {
+            const std::string what = std::string(d.what) + ": " + k.what;
+            expect_session({what.c_str(),
+                            d.to_list + "ADD IBO" + k.after_ibo + "\nADD IBO LRY(-1)\n" + d.after_list,
+                            {"? choice 1: ADD IBO" + k.after_ibo + "\n", not_read(k.why, k.entry),
+                             "  [IBO" + k.after_ibo + "]\n  list:\n     1: CNST\n  list:\n",
+                             "? choice 1: ADD IBO LRY(-1)\n", "     1: CNST\n     2: IBO\n     3: LRY(-1)\n  list:\n",
+                             "NUMBER OF RHS VARIABLES=   3"},
+                            {"NOT FOUND", "INCORRECT DATA PERIOD"}});
+        }
+}
+
+TEST(ListDialogSession, AnEntryThatCannotBeReadInTheOtherListDialogs) {
+    // The same refusal where the dialogs differ: a shorter line (the data table, the
+    // series graph), a question asked again blank (the graph), a refusal that brings the
+    // VAR dialog back (the Johansen exogenous list).
+    const std::string ENTER = "\n\n\n\n";
+    const std::string TABLE_LINE = "IBO" + std::string(31, ' ') + "LRY";  // LRY in columns 35 to 37
+    const std::string GRAPH_LINE = "IBO" + std::string(25, ' ') + "LRY";  // LRY in columns 29 to 31
+    const Case cases[] = {
+        {"data table: 35 columns",
+         DENMARK + "23\n2\nADD " + TABLE_LINE + "\nADD IBO LRY\n" + ENTER + "\n\n3\nquit\n",
+         {not_read("THE NAME LINE HOLDS AT MOST 35 CHARACTERS", "LRY"), "  [" + TABLE_LINE + "]\n  list:\n  list:\n",
+          "=== window \"TABLE OF DATA\" ===", "         IBO         LRY       \n"},
+         {"NOT FOUND"}},
+        {"series graph: 30 columns, then a lag that cannot be read; asked again blank",
+         DENMARK + "24\n" + GRAPH_LINE + "\nIBO LRY(-999)\nIBO LRY\n\n\n\n\nquit\n",
+         {not_read("THE NAME LINE HOLDS AT MOST 30 CHARACTERS", "LRY"), "--- dialog \"GRAPH VARIABLE\"", "  []\n",
+          not_read("A LAG HAS AT MOST 3 CHARACTERS, -99 TO 999", "LRY(-999)"), "--- dialog \"GRAPH VARIABLE\"",
+          "  []\n", "? edit 1: IBO LRY\n", "TIME SERIES FOR IBO", "drawn to"},
+         {}},
+        {"Johansen exogenous list: the refusal brings the VAR dialog back",
+         DENMARK + "30\n4\n2\nADD LRM LRY\n" + ENTER + "ADD IBO(-1\n" + ENTER + "ADD IBO\n" + ENTER +
+             "197401\n198703\n2\n1\n1\n1\n1\n1\n6\nquit\n",
+         {"--- dialog \"EXOGENOUS VARIABLES\"", not_read("THE BRACKET OF A LAG IS NOT CLOSED", "IBO(-1"),
+          "--- dialog \"SPECIFY THE VAR\" ---\n  (*) ADD  ( ) DEL  ( ) END\n  []\n  list:\n     1: LRM\n     2: LRY\n",
+          "--- dialog \"EXOGENOUS VARIABLES\" ---\n  (*) ADD  ( ) DEL  ( ) END\n  []\n  list:\n  list:\n",
+          "? choice 1: ADD IBO\n", "     1: IBO\n  list:\n", "=== window \"CAUSALITY\" ==="},
+         {}},
+        {"I.V. endogenous list",
+         MACRO + regression(2) + "ADD REALDPI\n" + ENTER + "ADD REALDPI (-1)\nADD REALDPI\n" + ENTER + "ADD REALINV\n" +
+             ENTER + "\n\n6\nquit\n",
+         {"--- dialog \"ENDOGENOUS VARIABLE LIST\"",
+          not_read("NO BLANK MAY PART A NAME FROM ITS LAG, eg. X(-1)", "REALDPI (-1)"),
+          "  [REALDPI (-1)]\n  list:\n  list:\n",
+          "--- dialog \"INSTRUMENT LIST\"", "=== window \"REGRESSION RESULTS\" ==="},
+         {}},
+        {"step response lagged-dependent list",
+         DENMARK + "30\n1\n197402\n198703\n1\n1\n0\nLRM\nADD LRM(-1) LRY\n" + ENTER + "\n\n3\n1\n" +
+             "ADD LRY(-999)\nADD LRM(-1)\n\n" + END + "ADD LRY\n\n" + END + "\n6\nquit\n",
+         {not_read("A LAG HAS AT MOST 3 CHARACTERS, -99 TO 999", "LRY(-999)"), "  [LRY(-999)]\n  list:\n  list:\n",
+          " THE LAGGED DEPENDENT VARIABLES ARE\n LRM     \n"
+          " THE CURRENT OR LAGGED EXOGENOUS VARIABLES ARE \n LRY     \n",
+          "LONG RUN EFFECT =     2.2709"},
+         {}},
     };
     for (const Case& c : cases) expect_session(c);
 }

@@ -89,7 +89,9 @@ TEST(SeriesGraph, AnUnreadableLineOrARefusedWindowAsksAgain) {
     // a name longer than 8 characters; then a window before observation 1 and one
     // running backwards, each refused without touching the graph file
     f.graph("ABCDEFGHIJ\nGDP\n196501\n196604\nGDP\n196604\n196503\n\n");
-    EXPECT_EQ(f.shown("GRAPH VARIABLE"), 4 + 2);  // four questions, two refusals
+    EXPECT_EQ(f.shown("GRAPH VARIABLE"), 4 + 3);  // four questions, three refusals
+    EXPECT_TRUE(f.says("A NAME HAS AT MOST 8 CHARACTERS; NOT READ:"));
+    EXPECT_TRUE(f.says("ABCDEFGHIJ"));
     EXPECT_TRUE(f.says("THE DATES MUST LIE WITHIN OBSERVATIONS 1 TO 2000"));
     EXPECT_TRUE(f.says("THE FIRST DATE IS AFTER THE LAST"));
     EXPECT_FALSE(fs::exists(f.dump()));

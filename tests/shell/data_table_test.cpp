@@ -117,7 +117,7 @@ TEST(DataTable, AnEmptyListStillGivesTitlesAndAnEmptyWindow) {
 TEST(DataTable, ListCommandsThatAddNothing) {
     Seven f;
     f.s.VAR_NAMES(50) = "OLD";  // no variable: above NVAR
-    f.answer("2\n" + list_step("ADD", "NINECHARS") +  // rejected by the parser: the dialog again
+    f.answer("2\n" + list_step("ADD", "NINECHARS") +  // refused, named: the dialog again
              list_step("ADD", "OLD") + list_step("DEL", "V1") +
              list_step("ADD", "") +  // an empty line ends the list, as its prompt says
              "196501\n196501\n\n");
@@ -126,7 +126,8 @@ TEST(DataTable, ListCommandsThatAddNothing) {
     const std::string t = f.out.str();
     EXPECT_EQ(f.count(t, "VARIABLE NAME TO BE ADDED NOT FOUND IN VARIABLE LIST"), 2);
     EXPECT_EQ(f.count(t, "( ) VAR"), 0);  // VAR, which the table has no use for, is not offered
-    EXPECT_EQ(f.shown("oops"), 2);
+    EXPECT_EQ(f.shown("oops"), 3);
+    EXPECT_NE(t.find("  A NAME HAS AT MOST 8 CHARACTERS; NOT READ:\n  NINECHARS\n"), std::string::npos);
     EXPECT_EQ(f.results(), "VELTA TABLE" + std::string(69, ' ') + "\r\n");
 }
 

@@ -92,6 +92,82 @@ TEST(ParseNameLags, LagAtTheStartIsKeptWithoutAName) {
     EXPECT_EQ(f.s.PARSED_LAGS(1), -2);
 }
 
+TEST(ParseNameLags, AnUnreadLineNamesTheEntryAsTypedAndWhy) {
+    // The entry runs from its first character to the ")" of its lag, else to its blank.
+    struct Case {
+        std::string line;
+        Unread why;
+        std::string entry;
+    } cases[] = {
+        {"IBO LRY(-1) X", Unread::none, ""},
+        {"IBO LONGNAME12 X", Unread::long_name, "LONGNAME12"},
+        {"LONGNAME12(-1) X", Unread::long_name, "LONGNAME12(-1)"},
+        {"IBO LRY(-1", Unread::lag_not_closed, "LRY(-1"},
+        {"LRY(-1 IBO(-2)", Unread::lag_not_closed, "LRY(-1"},  // the ")" found belongs to IBO
+        {"LRY (-1", Unread::lag_not_closed, "LRY (-1"},
+        {"IBO LRY(-999) X", Unread::long_lag, "LRY(-999)"},
+        {"X(1234)", Unread::long_lag, "X(1234)"},
+        {"X(a) Y", Unread::lag_not_number, "X(a)"},
+        {"X() Y", Unread::lag_not_number, "X()"},
+        {"IBO LRY (-1) X", Unread::blank_before_lag, "LRY (-1)"},
+        {"LRY   (-1)", Unread::blank_before_lag, "LRY   (-1)"},
+        {"X(-1) (-2)", Unread::lag_without_name, "(-2)"},
+        {"X(-1)Y(-2)", Unread::lag_without_name, "Y(-2)"},  // Y is the character skipped after ")"
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        Array1<VarName> names(MAX_PARSED);
+        int count = 0, err = 0;
+        UnreadEntry unread{Unread::long_lag, "old"};
+        PARSE_NAME_LAGS(f.s, c.line, count, names, f.s.PARSED_LAGS, err, nullptr, &unread);
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(err, c.why == Unread::none ? 0 : 1);
+        EXPECT_EQ(unread.why, c.why);
+        EXPECT_EQ(unread.entry, c.entry);
+    }
+}
+
+TEST(ListLineRead, TheMessageNamesTheEntryAndTheLineIsRefused) {
+    ShellFixture f;
+    f.s.PROMPT_LINES(1) = "TYPE NAMES";
+    EXPECT_TRUE(list_line_read(f.s, "LISTS", 0, {}));
+    EXPECT_EQ(f.shown("LISTS"), 0);
+    EXPECT_FALSE(list_line_read(f.s, "LISTS", 1, {Unread::blank_before_lag, "LRY (-1)"}));
+    EXPECT_NE(f.out.str().find("--- window \"LISTS\" ---\n"
+                               "  NO BLANK MAY PART A NAME FROM ITS LAG, eg. X(-1); NOT READ:\n"
+                               "  LRY (-1)\n  NOTHING OF THE LINE WAS TAKEN\n"),
+              std::string::npos)
+        << f.out.str();
+    EXPECT_EQ(f.s.PROMPT_LINES(1).trimmed(), "TYPE NAMES");  // the dialog asks again as it was
+}
+
+TEST(LineFits, TheEntriesPastTheLastColumnAreNamedFromTheOneThatCrossesIt) {
+    struct Case {
+        std::string typed;
+        std::string named;  // "" when the line fits
+    } cases[] = {
+        {"A B", ""},
+        {std::string(80, 'Q'), ""},
+        {"A" + std::string(100, ' '), ""},                          // trailing blanks are no entry
+        {"IBO" + std::string(74, ' ') + "LRY(-1) X", "LRY(-1) X"},  // LRY(-1) crosses column 80
+        {"IBO" + std::string(74, ' ') + "LRY IDE", "IDE"},         // LRY ends at column 80
+        {"IBO" + std::string(77, ' ') + "  IDE", "IDE"},
+        {std::string(81, 'Q'), std::string(81, 'Q')},
+    };
+    for (const auto& c : cases) {
+        ShellFixture f;
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(line_fits(f.s, "LISTS", c.typed, 80), c.named.empty());
+        if (c.named.empty()) {
+            EXPECT_EQ(f.shown("LISTS"), 0);
+            continue;
+        }
+        const std::string message = "  THE NAME LINE HOLDS AT MOST 80 CHARACTERS; NOT READ:\n  " + c.named.substr(0, 60);
+        EXPECT_NE(f.out.str().find(message + "\n"), std::string::npos)
+            << f.out.str();
+    }
+}
+
 TEST(FindVariable, ExactHighestAndNeverBlank) {
     ShellFixture f;
     Session& s = f.s;
@@ -189,6 +265,20 @@ TEST(EditVarList, VarIsOfferedOnlyWhereTheCallerTakesIt) {
     const std::string t = f.out.str();
     EXPECT_NE(t.find("  (*) ADD  ( ) DEL  ( ) END\n"), std::string::npos);
     EXPECT_EQ(testing::count_of(t, "no such choice"), 2);
+}
+
+TEST(EditVarList, ALineLongerThanItsBufferIsRefusedAndShownAgainAsTyped) {
+    // Cut at column 80, GDP(-1) in columns 78 to 84 would read as GDP.
+    const std::string typed = "M1" + std::string(75, ' ') + "GDP(-1)";
+    ShellFixture f("DEL " + typed + "\n\nM1 GDP(-1)\n\n\n");
+    std::string command;
+    edit_empty_list(f, command);
+    EXPECT_EQ(command, "DEL");
+    EXPECT_EQ(f.s.WINDOW_TITLE.trimmed(), "M1 GDP(-1)");
+    const std::string t = f.out.str();
+    EXPECT_EQ(f.shown("REGRESSORS"), 3);  // the dialog, the message, the dialog again
+    EXPECT_NE(t.find("  THE NAME LINE HOLDS AT MOST 80 CHARACTERS; NOT READ:\n  GDP(-1)\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("  ( ) ADD  (*) DEL  ( ) END\n  [" + typed + "]\n"), std::string::npos) << t;
 }
 
 TEST(EditVarList, LeftOtherThanByOkEndsTheCommand) {
