@@ -348,12 +348,11 @@ TEST(QtDialog, FileChoosersOfferBothFiltersAndReturnTheChosenName) {
             auto* edit = f->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->text(), "velta.out") << "the proposed name is shown";
-            type_into(edit, name);
             auto* box = f->findChild<QDialogButtonBox*>();
             ASSERT_NE(box, nullptr);
             QPushButton* accept = box->button(f->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
                                                                                           : QDialogButtonBox::Open);
-            click(accept);
+            testing::choose_name(f, name, accept);
         };
     };
     {

@@ -5,6 +5,20 @@
 
 namespace velta::testing {
 
+namespace {
+
+// The visible top-level windows, by class and title, for a failure to name.
+std::string visible_windows() {
+    std::string all;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            all += std::string(all.empty() ? "" : ", ") + w->metaObject()->className() + " \"" +
+                   w->windowTitle().toStdString() + "\"";
+    return all.empty() ? "none" : all;
+}
+
+}  // namespace
+
 Driver::Driver(int step_timeout_ms) : timeout_ms_(step_timeout_ms) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
@@ -43,7 +57,8 @@ void Driver::poll() {
         waiting_.restart();
         return;
     }
-    if (waiting_.elapsed() > timeout_ms_) fail("no window for step \"" + steps_.front().what + "\"");
+    if (waiting_.elapsed() > timeout_ms_)
+        fail("no window for step \"" + steps_.front().what + "\" (visible: " + visible_windows() + ")");
 }
 
 void Driver::fail(const std::string& why) {

@@ -190,8 +190,7 @@ Driver::Find window_titled(const QString& title) {
 void answer_output_file(Driver& d, const QString& name, std::function<void(QFileDialog*)> before = {}) {
     d.then<QFileDialog>("open the output file", [name, before](QFileDialog* f) {
         if (before) before(f);
-        type_into(f->findChild<QLineEdit*>("fileNameEdit"), name);
-        click(button(f, "Open"));
+        testing::choose_name(f, name, button(f, "Open"));
     });
 }
 
@@ -261,8 +260,7 @@ void read_sample_data(Driver& d, const SessionChecks& c = {}) {
     choose(d, "Data/Read data");
     choose_line(d, "READ DATA", 2);
     d.then<QFileDialog>("sequential data entry", [](QFileDialog* f) {
-        type_into(f->findChild<QLineEdit*>("fileNameEdit"), "denmark.dat");
-        click(button(f, "Open"));
+        testing::choose_name(f, "denmark.dat", button(f, "Open"));
     });
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,7 +70,10 @@ inline void click_line(QListWidget* l, int row) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
 }
 
-// Replaces the text of an edit field by typing.
+// Replaces the text of an edit field by typing over it: the first key replaces the
+// selected text, so the field is never empty on the way (a file chooser's empty name
+// field selects the directory itself in its list, and only a focused field lets that
+// go again as the name is typed).
 inline void type_into(QLineEdit* e, const QString& text) {
     ASSERT_NE(e, nullptr);
     // Typing goes to the focused field of the active window, as on a desktop.
@@ -75,8 +81,22 @@ inline void type_into(QLineEdit* e, const QString& text) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(e->window(), 1000));
     e->setFocus();
     e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
+    if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
+    else QTest::keyClicks(e, text);
+}
+
+// Types `name` into a file chooser's name field and presses `accept`, as a user would.
+// The list that the field's completer pops up when the directory listing arrives is
+// closed first: while it stands, a click elsewhere only closes it.
+inline void choose_name(QFileDialog* f, const QString& name, QAbstractButton* accept) {
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(accept, nullptr);
+    auto* field = f->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    type_into(field, name);
+    EXPECT_TRUE(QTest::qWaitFor([accept] { return accept->isEnabled(); }, 5000)) << "the chooser takes the name";
+    if (QCompleter* c = field->completer(); c && c->popup() && c->popup()->isVisible()) c->popup()->hide();
+    QTest::mouseClick(accept, Qt::LeftButton);
 }
 
 inline DialogItem item(int kind, std::string label, std::string text = {}, int id = 0, int x = NO_POS,
