@@ -203,7 +203,7 @@ void open_work_files(Session& s) {
     };
     for (auto& f : files) {
         const std::filesystem::path path = work_file(s, f.name);
-        if (!f.file.open_anew(path, f.mode, s.held_files(&f.file)))
+        if (!f.file.open_anew(path, f.mode, s.held_files()))
             stop(s, "cannot open the work file " + path.string() + work_file_refusal(f.file.open_error()));
     }
 }

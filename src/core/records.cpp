@@ -33,7 +33,6 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
 
 RecordFile::~RecordFile() { close(); }
 
-
 bool RecordFile::open(const std::filesystem::path& path, Mode mode, std::span<const HeldFile> held) {
     return open_as(path, mode, false, held);
 }

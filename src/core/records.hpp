@@ -98,8 +98,6 @@ private:
     Access last_ = Access::none;
 };
 
-
-
 // Reads every record of a file (LF or CR LF); nullopt when it cannot be opened or a
 // record is longer than MAX_RECORD_LENGTH.
 std::optional<std::vector<std::string>> read_all_records(const std::filesystem::path& path);

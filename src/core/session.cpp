@@ -9,13 +9,13 @@ std::size_t Session::next_state_index() {
     return next++;
 }
 
-std::vector<HeldFile> Session::held_files(const RecordFile* reopened) const {
+std::vector<HeldFile> Session::held_files() const {
     std::vector<HeldFile> held;
     const auto add = [&](std::optional<FileIdentity> id, OpenError as) {
         if (id) held.push_back({*id, as});
     };
     for (const RecordFile* f : {&output, &results, &fields, &graph_reserved})
-        if (f != reopened) add(f->identity(), f == &output ? OpenError::held_output : OpenError::held_work);
+        add(f->identity(), f == &output ? OpenError::held_output : OpenError::held_work);
     for (const auto& identity : command_files) add(identity(), OpenError::held_work);
     return held;
 }

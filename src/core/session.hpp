@@ -95,8 +95,8 @@ struct Session : RegressionBlock {
     std::vector<std::function<std::optional<FileIdentity>()>> command_files;
 
     // Every file the run holds open, which no writer may open: the output file, then
-    // the work files. `reopened`, a file of the session being opened again, is left out.
-    std::vector<HeldFile> held_files(const RecordFile* reopened = nullptr) const;
+    // the work files. A file to be opened again is closed first, so that it is not held.
+    std::vector<HeldFile> held_files() const;
 
     // ---- cells the likelihood models reuse under their own names ----
     int& PASS_MODE() { return NOBS_EST; }

@@ -1,8 +1,9 @@
-// The one way the program opens a file for writing (and for reading), whoever writes it: the record
-// files above, the print jobs and pictures of the backends. Opening never waits (a FIFO
-// is refused at once, never waited on), refuses a file the run holds open (writing into
-// the report file would interleave two writers and lose both), and empties a file only
-// after every check has passed, so a refused file keeps its contents byte for byte.
+// The one way the program opens a file for writing (and for reading), whoever writes
+// it: the record files above, the print jobs and pictures of the backends. Opening never
+// waits (a FIFO is refused at once, never waited on), refuses a file the run holds open
+// (writing into the report file would interleave two writers and lose both), and
+// empties a file only after every check has passed, so a refused file keeps its
+// contents byte for byte.
 // Nothing else in the program opens a file for writing: a test scans for that.
 #pragma once
 

@@ -230,7 +230,8 @@ bool ASK_FIELDS_TO_SCRATCH(Session& s, std::string_view TITLE, int N, int M) {
     // Opening afresh empties the file, so a short use never leaves records of a longer
     // earlier one behind for the reader to find.
     const std::filesystem::path path = s.fields.path();
-    if (!s.fields.open_anew(path, RecordFile::Mode::update, s.held_files(&s.fields)))
+    s.fields.close();  // not held while it is opened again
+    if (!s.fields.open_anew(path, RecordFile::Mode::update, s.held_files()))
         throw CommandAbandoned{"OOOOPS",
                                file_not_written_lines("CANNOT OPEN THE WORK FILE", path.string(), s.fields.open_error())};
 

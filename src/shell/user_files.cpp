@@ -71,8 +71,10 @@ bool PrintFiles::may_write(const std::string& path) {
     return may_replace_file(s_, path, title_);
 }
 
+// The opened descriptor is checked for held and non-regular files; a help text is known
+// by its name.
 bool PrintFiles::write(const std::string& path, const std::string& bytes) {
-    OpenError why = print_refusal(s_, path);
+    OpenError why = is_help_text(path) ? OpenError::help_text : OpenError::none;
     const std::vector<HeldFile> held = s_.held_files();
     if (why == OpenError::none &&
         write_whole_file(path, bytes, {.regular_only = true, .held = held}, why))

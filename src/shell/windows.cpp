@@ -57,7 +57,8 @@ void wait_for_close(Session& s, const char* title, bool with_help) {
 void OPEN_RESULTS_FILE(Session& s) {
     const std::filesystem::path path = work_file(s, RESULTS_FILE);
     if (s.results.is_open() && s.results.path() == path) return;
-    if (!s.results.open_anew(path, RecordFile::Mode::write, s.held_files(&s.results)))
+    s.results.close();  // not held while it is opened again
+    if (!s.results.open_anew(path, RecordFile::Mode::write, s.held_files()))
         throw CommandAbandoned{"OOOOPS", file_not_written_lines("CANNOT OPEN THE RESULTS FILE", path.string(),
                                                                 s.results.open_error())};
 }

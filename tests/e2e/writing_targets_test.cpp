@@ -81,7 +81,10 @@ TEST(PrintToFile, TheFileIsAskedAboutOrRefusedAsByEveryWriter) {
         } else {
             EXPECT_EQ(r.out.find("--- printed to"), std::string::npos) << c.what;
         }
-        if (std::string(c.what) != "an existing file, replaced") EXPECT_EQ(slurp(dir / "precious.pdf"), precious) << c.what;
+        const bool replaced = c.printed_to && std::string(c.printed_to) == "precious.pdf";
+        if (!replaced) {
+            EXPECT_EQ(slurp(dir / "precious.pdf"), precious) << c.what;
+        }
         EXPECT_EQ(slurp(dir / "denmark.dat"), denmark) << c.what;
         EXPECT_TRUE(fs::is_fifo(dir / "p.pdf")) << c.what;
         EXPECT_TRUE(fs::is_directory(dir / "d.pdf")) << c.what;
