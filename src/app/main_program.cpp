@@ -206,6 +206,11 @@ void open_work_files(Session& s) {
         if (!f.file.open_anew(path, f.mode, s.held_files()))
             stop(s, "cannot open the work file " + path.string() + work_file_refusal(f.file.open_error()));
     }
+    // The output file was named before the work directory was known; as one of the
+    // other work files it would be replaced by the first report or graph.
+    if (const std::string_view name = program_work_file(s, s.output.path()); !name.empty())
+        stop(s, "the output file " + s.output.path().string() + " is the work file " + work_file(s, name).string() +
+                    ", which the program replaces without asking");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace velta {
 
@@ -13,10 +14,50 @@ namespace {
 FileIdentity identity(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 OpenError error_of(int err) {
-    return err == ENOENT || err == ENOTDIR ? OpenError::not_found : OpenError::other;
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return OpenError::not_found;
+        case ENAMETOOLONG: return OpenError::name_too_long;
+        case EACCES:
+        case EPERM:
+        case EROFS: return OpenError::no_permission;
+        default: return OpenError::other;
+    }
 }
 
 }  // namespace
+
+std::filesystem::path creation_path(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    // As the system does, a chain of more than 40 links is followed no further.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
+
+OpenError write_refusal(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return OpenError::not_regular;
+        return ::access(path.c_str(), W_OK) == 0 ? OpenError::none : error_of(errno);
+    }
+    if (errno != ENOENT) return error_of(errno);
+    // Nothing of that name yet: the file is made in the directory its name (or the
+    // links it leads through) ends in.
+    const std::filesystem::path made = creation_path(path);
+    std::filesystem::path dir = made.parent_path();
+    if (dir.empty()) dir = ".";
+    if (::stat(dir.c_str(), &st) != 0) return error_of(errno);
+    if (!S_ISDIR(st.st_mode)) return OpenError::not_found;
+    if (made.filename().native().size() > NAME_MAX) return OpenError::name_too_long;
+    return ::access(dir.c_str(), W_OK | X_OK) == 0 ? OpenError::none : error_of(errno);
+}
 
 std::optional<FileIdentity> identity_of(std::FILE* f) {
     struct stat st {};

@@ -18,10 +18,26 @@
 namespace velta {
 
 // Why an open failed.
+// not_found: no such file, or (for writing) a directory of its path does not exist.
+// name_too_long: the system refuses the name (or a part of its path) as too long.
+// no_permission: the system does not let the program write (or read) there.
 // help_text: a help text is never opened for writing.
 // held_output, held_work: the file is the run's output file, or a work file the run
 // holds open.
-enum class OpenError { none, not_found, not_regular, help_text, held_output, held_work, other };
+// replaced_work: the file is one of the program's work files, which it replaces
+// without asking; no file the user names for writing may be one.
+enum class OpenError {
+    none,
+    not_found,
+    not_regular,
+    name_too_long,
+    no_permission,
+    help_text,
+    held_output,
+    held_work,
+    replaced_work,
+    other
+};
 
 // A file as the system knows it, whatever name or link reaches it.
 struct FileIdentity {
@@ -42,6 +58,15 @@ std::optional<FileIdentity> identity_of(std::FILE* f);
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path, bool follow = true);
 // The first held file that is `id`; nullptr when none.
 const HeldFile* held_as(std::span<const HeldFile> held, const FileIdentity& id);
+
+// The path a file opened for writing at `path` is made at: `path`, or where its chain of
+// symbolic links ends (a link to a missing file makes that file).
+std::filesystem::path creation_path(const std::filesystem::path& path);
+
+// Why a file could not be opened for writing at `path`, known without opening or making
+// anything: its directory is missing, the name is too long, it is not a regular file,
+// or writing there is not permitted. none when nothing stands in the way.
+OpenError write_refusal(const std::filesystem::path& path);
 
 // A regular file opened for reading; nullptr, with `error` saying why, otherwise. A FIFO
 // or device is refused, never waited on.

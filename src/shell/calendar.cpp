@@ -77,11 +77,31 @@ std::vector<std::string> first_date_fault(const Session& s, int typed, int year,
     return lines;
 }
 
+// Why the calendar cannot start at `typed`, as message lines: the data set's last
+// observation would have a code of more than 6 digits, one no date field can show or
+// read back (past year 9999, or past 999999 for undated data). Empty when it fits.
+// Codes grow with the observation, so the last one is the one to test; the first is the
+// date typed, which fits.
+std::vector<std::string> last_date_fault(const Session& s, int typed) {
+    const long long last = calendar_code(s, MAXOBS);
+    if (last <= MAX_DATE_CODE) return {};
+    // The latest first date: MAXOBS observations that end in the last period of 9999.
+    const long long latest = calendar_code(s.FREQ, 9999, std::min(s.FREQ, MAX_DATED_FREQ), 2 - MAXOBS);
+    return {"THE DATA SET HOLDS UP TO " + std::to_string(MAXOBS) + " OBSERVATIONS. FROM THE FIRST",
+            "DATE " + std::to_string(typed) + " THE LAST WOULD BE " + std::to_string(last) + ", PAST " +
+                (s.FREQ == UNDATED ? std::to_string(MAX_DATE_CODE) : std::string("YEAR 9999")) + ":",
+            std::string("A DATE CODE HAS AT MOST 6 DIGITS") + (s.FREQ == UNDATED ? "." : ", YYYYPP."),
+            "THE LATEST FIRST DATE AT THIS FREQUENCY IS " + std::to_string(latest) + "."};
+}
+
 }  // namespace
 
 int OBS_TO_DATE(Session& s, int T) {
     long long code = calendar_code(s, T);
-    if (code > 2000 && code < 190000) code += 190000;
+    // The 19YY reading of two-digit years: dated codes only. DATE_TO_OBS reads no
+    // two-digit year for undated data, so their codes count on past 2000 unshifted and
+    // every observation's code reads back to it.
+    if (s.FREQ != UNDATED && code > 2000 && code < 190000) code += 190000;
     return to_int(code);
 }
 
@@ -92,9 +112,9 @@ int date_in_message(Session& s, long long T) {
 
 int DATE_TO_OBS(Session& s, int& CODE) {
     long long y0 = s.START_YEAR;
-    if (y0 < 100 && s.FREQ != 100) y0 += 1900;
+    if (y0 < 100 && s.FREQ != UNDATED) y0 += 1900;
     long long year = CODE / 100;
-    if (year < 100 && s.FREQ != 100) {
+    if (year < 100 && s.FREQ != UNDATED) {
         CODE += 190000;
         year = CODE / 100;
     }
@@ -129,13 +149,16 @@ void ASK_FREQ_START(Session& s) {
             show_message(s, "OOOOPS", {"THE FREQUENCY MUST BE 1 OR MORE"});
             continue;
         }
-        if (s.FREQ > MAX_FREQ) {
-            // A graph carries the frequency in 16 bits; a higher one could draw no graph.
-            show_message(s, "OOOOPS", {"THE FREQUENCY MUST BE AT MOST " + std::to_string(MAX_FREQ)});
+        if (s.FREQ > MAX_DATED_FREQ && s.FREQ != UNDATED) {
+            // Period 100 of a dated year would read back as period 0 of the next.
+            show_message(s, "OOOOPS",
+                         {"THE FREQUENCY MUST BE AT MOST " + std::to_string(MAX_DATED_FREQ) + ", OR " +
+                              std::to_string(UNDATED) + " FOR UNDATED DATA:",
+                          "A DATE CODE YYYYPP HOLDS THE PERIOD IN TWO DIGITS."});
             continue;
         }
         if (read_int_from(date_text, date) != ReadStatus::ok) continue;
-        if (date < -99999 || date > 999999) {
+        if (date < MIN_DATE_CODE || date > MAX_DATE_CODE) {
             // Date codes are shown and typed in 6 columns.
             show_message(s, "OOOOPS", {"THE FIRST DATE MUST HAVE AT MOST 6 DIGITS: YYYYPP"});
             continue;
@@ -143,7 +166,7 @@ void ASK_FREQ_START(Session& s) {
 
         s.START_YEAR = date / 100;
         s.START_PERIOD = date - 100 * s.START_YEAR;
-        if (s.START_YEAR >= 100 && s.START_YEAR < 1900 && s.FREQ != 100) {
+        if (s.START_YEAR >= 100 && s.START_YEAR < 1900 && s.FREQ != UNDATED) {
             // Adding 1900 is meant for a two-digit year; 1875 would become 3775.
             show_message(s, "OOOOPS",
                          {"THE FIRST YEAR " + std::to_string(s.START_YEAR) + " LIES BEFORE 1900, WHERE THE CALENDAR",
@@ -152,12 +175,13 @@ void ASK_FREQ_START(Session& s) {
                           "UNDATED DATA (FREQUENCY 100) MAY START ANYWHERE."});
             continue;
         }
-        if (s.START_YEAR < 1900 && s.FREQ != 100) s.START_YEAR += 1900;
-        if (s.FREQ != 100) {
-            if (const auto fault = first_date_fault(s, date, s.START_YEAR, s.START_PERIOD); !fault.empty()) {
-                show_message(s, "OOOOPS", fault);
-                continue;
-            }
+        if (s.START_YEAR < 1900 && s.FREQ != UNDATED) s.START_YEAR += 1900;
+        auto fault = s.FREQ != UNDATED ? first_date_fault(s, date, s.START_YEAR, s.START_PERIOD)
+                                       : std::vector<std::string>{};
+        if (fault.empty()) fault = last_date_fault(s, date);
+        if (!fault.empty()) {
+            show_message(s, "OOOOPS", fault);
+            continue;
         }
         s.NS = 1;
         s.NF = 2;

@@ -1,7 +1,5 @@
 #include "shell/user_files.hpp"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "core/paths.hpp"
@@ -14,21 +12,33 @@ namespace {
 
 constexpr std::string_view NOT_OPENED = "THE FILE CANNOT BE OPENED FOR WRITING:";
 
-// held_output or held_work when `path` reaches a file the run holds open, else none.
-OpenError held_by_run(const Session& s, const std::filesystem::path& path) {
-    const auto id = identity_of(path);
-    if (!id) return OpenError::none;
-    const std::vector<HeldFile> held = s.held_files();
-    const HeldFile* h = held_as(held, *id);
-    return h ? h->as : OpenError::none;
+// Why `path` may not be written whatever the user says: it reaches a file the run holds
+// open (held_output, held_work), or it is or would be made as one of the program's
+// work files (replaced_work). none otherwise.
+OpenError refusal_by_run(const Session& s, const std::filesystem::path& path) {
+    if (const auto id = identity_of(path)) {
+        const std::vector<HeldFile> held = s.held_files();
+        if (const HeldFile* h = held_as(held, *id)) return h->as;
+    }
+    return program_work_file(s, path).empty() ? OpenError::none : OpenError::replaced_work;
+}
+
+// The files no writer of a file the user names may open, checked on the opened
+// descriptor: the files the run holds open, then the program's work files that exist.
+std::vector<HeldFile> never_written(const Session& s) {
+    std::vector<HeldFile> files = s.held_files();
+    for (std::string_view name : PROGRAM_WORK_FILES)
+        if (const auto id = identity_of(work_file(s, name))) files.push_back({*id, OpenError::replaced_work});
+    return files;
 }
 
 // Why a print file cannot be written at `path`, known before anything is opened: held
-// by the run, anything but a regular file (a device too), or a help text.
+// by the run or a program work file, a name the system cannot make or write (a missing
+// directory, a name too long, no permission), anything but a regular file (a device
+// too), or a help text.
 OpenError print_refusal(const Session& s, const std::filesystem::path& path) {
-    if (const OpenError held = held_by_run(s, path); held != OpenError::none) return held;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return OpenError::not_regular;
+    if (const OpenError by_run = refusal_by_run(s, path); by_run != OpenError::none) return by_run;
+    if (const OpenError cannot = write_refusal(path); cannot != OpenError::none) return cannot;
     if (is_help_text(path)) return OpenError::help_text;
     return OpenError::none;
 }
@@ -36,8 +46,8 @@ OpenError print_refusal(const Session& s, const std::filesystem::path& path) {
 }  // namespace
 
 bool may_replace_file(Session& s, const std::filesystem::path& path, std::string_view TITLE) {
-    if (const OpenError held = held_by_run(s, path); held != OpenError::none) {
-        show_message(s, TITLE, file_not_written_lines(NOT_OPENED, path.string(), held));
+    if (const OpenError refused = refusal_by_run(s, path); refused != OpenError::none) {
+        show_message(s, TITLE, file_not_written_lines(NOT_OPENED, path.string(), refused));
         return false;
     }
     std::error_code ec;
@@ -60,7 +70,7 @@ std::optional<std::string> ask_save_file(Session& s, std::string_view proposed, 
 }
 
 bool open_user_file(Session& s, RecordFile& f, const std::filesystem::path& path) {
-    return f.open(path, RecordFile::Mode::write, s.held_files());
+    return f.open(path, RecordFile::Mode::write, never_written(s));
 }
 
 bool PrintFiles::may_write(const std::string& path) {
@@ -75,7 +85,7 @@ bool PrintFiles::may_write(const std::string& path) {
 // by its name.
 bool PrintFiles::write(const std::string& path, const std::string& bytes) {
     OpenError why = is_help_text(path) ? OpenError::help_text : OpenError::none;
-    const std::vector<HeldFile> held = s_.held_files();
+    const std::vector<HeldFile> held = never_written(s_);
     if (why == OpenError::none &&
         write_whole_file(path, bytes, {.regular_only = true, .held = held}, why))
         return true;

@@ -132,10 +132,19 @@ std::vector<std::string> file_not_written_lines(std::string_view heading, std::s
                                                 RecordFile::OpenError why) {
     std::vector<std::string> lines{std::string(heading)};
     add_name_lines(lines, name, "", 2);
-    if (why == RecordFile::OpenError::not_regular) lines.emplace_back("IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)");
-    else if (why == RecordFile::OpenError::help_text) lines.emplace_back("IT IS A HELP TEXT");
-    else if (why == RecordFile::OpenError::held_output) lines.emplace_back("IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN");
-    else if (why == RecordFile::OpenError::held_work) lines.emplace_back("IT IS A WORK FILE THE PROGRAM HOLDS OPEN");
+    using E = RecordFile::OpenError;
+    switch (why) {
+        case E::not_found: lines.emplace_back("A DIRECTORY OF ITS PATH DOES NOT EXIST"); break;
+        case E::not_regular: lines.emplace_back("IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)"); break;
+        case E::name_too_long: lines.emplace_back("THE SYSTEM REFUSES THE NAME AS TOO LONG"); break;
+        case E::no_permission: lines.emplace_back("THE SYSTEM DOES NOT PERMIT WRITING IT"); break;
+        case E::help_text: lines.emplace_back("IT IS A HELP TEXT"); break;
+        case E::held_output: lines.emplace_back("IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN"); break;
+        case E::held_work: lines.emplace_back("IT IS A WORK FILE THE PROGRAM HOLDS OPEN"); break;
+        case E::replaced_work: lines.emplace_back("IT IS A WORK FILE THE PROGRAM REPLACES WITHOUT ASKING"); break;
+        case E::none:
+        case E::other: break;
+    }
     return lines;
 }
 

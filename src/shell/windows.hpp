@@ -58,9 +58,11 @@ void add_name_lines(std::vector<std::string>& lines, std::string_view name, std:
                     std::size_t keep_free = 0);
 
 // The lines that say a file could not be opened for writing: `heading`, the name in
-// pieces of a message line, then why when the name is held by something other than a
-// regular file (which is never written or waited on), is a help text, or is a file the
-// run holds open (the output file, a work file).
+// pieces of a message line, then why, when it is known: a directory of its path is
+// missing, the name is too long, writing is not permitted, the name is held by
+// something other than a regular file (which is never written or waited on), is a help
+// text, is a file the run holds open (the output file, a work file), or is a work file
+// the program replaces without asking.
 std::vector<std::string> file_not_written_lines(std::string_view heading, std::string_view name,
                                                 RecordFile::OpenError why);
 

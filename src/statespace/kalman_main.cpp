@@ -52,12 +52,19 @@ bool kal_open_work_files(Session& s) {
         std::string_view name;
         std::size_t length;
     } files[] = {{st.tempreg1, "TEMPREG.1", TEMPREG1_RECORD}, {st.tempreg2, "TEMPREG.2", TEMPREG2_RECORD}};
-    for (const auto& f : files)
-        if (!f.file.open(work_file(s, f.name), f.length, true, s.held_files())) {
+    // Each file is held from the moment it is open, so that the other one cannot be the
+    // same file by a link: their records would overwrite each other.
+    std::vector<HeldFile> held = s.held_files();
+    for (const auto& f : files) {
+        if (!f.file.open(work_file(s, f.name), f.length, true, held)) {
             show_message(s, KAL_FAULT_TITLE, file_not_written_lines("CANNOT OPEN THE WORK FILE",
                                                                     work_file(s, f.name).string(), f.file.open_error()));
+            st.tempreg1.close();
+            st.tempreg2.close();
             return false;
         }
+        if (const auto id = f.file.identity()) held.push_back({*id, RecordFile::OpenError::held_work});
+    }
     return true;
 }
 

@@ -59,12 +59,15 @@ TEST(OneWritePath, NothingElseOpensAFileForWriting) {
 }
 
 TEST(OneWritePath, RecordFilesOpenedForWritingAreToldWhatTheRunHolds) {
-    // A call of open, open_work or open_anew with a writing mode, up to its semicolon.
+    // A call of open, open_work or open_anew with a writing mode, up to its semicolon,
+    // that passes neither the held files nor never_written (the held files and the
+    // program's work files, for a file the user names).
     const std::regex write_open(R"(\.open(_work|_anew)?\([^;]*Mode::(write|update|create_new)[^;]*;)");
     std::vector<std::string> found;
     for (const Source& s : sources())
         for (std::sregex_iterator it(s.text.begin(), s.text.end(), write_open), end; it != end; ++it)
-            if (it->str().find("held") == std::string::npos) found.push_back(s.name + ": " + it->str());
+            if (it->str().find("held") == std::string::npos && it->str().find("never_written") == std::string::npos)
+                found.push_back(s.name + ": " + it->str());
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

@@ -47,6 +47,45 @@ TEST(RecordFile, OpensOnlyRegularFilesForReading) {
     }
 }
 
+// Why a file cannot be written is known before anything is opened or made, and is what
+// opening it for writing would say: a missing directory, a name too long, not a regular
+// file; a new file in a directory, an existing regular file, or one a dangling link
+// would make, can be written.
+TEST(RecordFile, WhyAFileCannotBeWrittenIsKnownBeforeOpening) {
+    const fs::path d = fresh_dir("refusal");
+    fs::create_directories(d / "dir");
+    std::ofstream(d / "plain") << "x\n";
+    fs::create_symlink("dir/made", d / "dangling");
+    fs::create_symlink("nowhere/made", d / "dangling_nowhere");
+    const fs::path fifo = testing::make_fifo(d, "fifo");
+    using E = RecordFile::OpenError;
+    struct Case {
+        fs::path path;
+        E why;
+    } cases[] = {
+        {d / "new", E::none},
+        {d / "plain", E::none},
+        {d / "dangling", E::none},
+        {d / "nowhere" / "new", E::not_found},
+        {d / "plain" / "new", E::not_found},  // a file where a directory should be
+        {d / "dangling_nowhere", E::not_found},
+        {d / std::string(300, 'n'), E::name_too_long},
+        {d / std::string(300, 'n') / "new", E::name_too_long},
+        {d / "dir", E::not_regular},
+        {fifo, E::not_regular},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(write_refusal(c.path), c.why) << c.path;
+        if (c.why == E::none || c.why == E::not_regular) continue;
+        RecordFile f;
+        EXPECT_FALSE(f.open(c.path, RecordFile::Mode::write)) << c.path;
+        EXPECT_EQ(f.open_error(), c.why) << c.path;
+    }
+    EXPECT_FALSE(fs::exists(d / "new"));
+    EXPECT_FALSE(fs::exists(d / "dir/made"));
+    EXPECT_EQ(testing::slurp(d / "plain"), "x\n");
+}
+
 // No open for writing waits on a FIFO: a FIFO or a directory is never opened. A work
 // file (open_work, open_anew) is a regular file or a new one: anything else of its name
 // is refused and left as it was; a file the user names may be a device.

@@ -85,6 +85,44 @@ TEST(Paths, WorkFilesAndWindowsNames) {
     EXPECT_EQ(map_file_name("velta.dat"), "velta.dat");
 }
 
+// A work file the program replaces is known by every path that reaches it, or where a
+// file written at that path would be made; nothing else is taken for one.
+TEST(Paths, ProgramWorkFilesAreKnownByEveryPathThatReachesThem) {
+    namespace fs = std::filesystem;
+    const fs::path dir = testing::fresh_dir("workfiles");
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "other");
+    std::ofstream(dir / "work/DUMP1") << "graph\n";
+    fs::create_directory_symlink("work", dir / "alias");
+    fs::create_symlink("work/DUMP1", dir / "graph.dat");
+    fs::create_hard_link(dir / "work/DUMP1", dir / "other/hard.dat");
+    fs::create_symlink("chain2", dir / "chain1");
+    fs::create_symlink("work/TEMPREG.1", dir / "chain2");  // nothing there yet
+    fs::create_symlink("loop", dir / "loop");
+    Fixture f;
+    f.s.DUMP_DIR = (dir / "work").string();
+    const struct {
+        fs::path path;
+        std::string_view work;
+    } cases[] = {
+        {dir / "work/DUMP1", "DUMP1"},
+        {dir / "work/./temp.tmp", "temp.tmp"},             // not there yet
+        {dir / "other/../work/COVAR.TIM", "COVAR.TIM"},
+        {dir / "alias/JOHANSEN.TMP", "JOHANSEN.TMP"},      // through a linked directory
+        {dir / "graph.dat", "DUMP1"},
+        {dir / "other/hard.dat", "DUMP1"},
+        {dir / "chain1", "TEMPREG.1"},                     // a chain of links to none yet
+        {dir / "work/MATRIX.DAT", ""},                     // the user's to write
+        {dir / "work/JOHANSEN.MAT", ""},
+        {dir / "work/SET.KAL", ""},
+        {dir / "work/dump1", ""},
+        {dir / "other/DUMP1", ""},
+        {dir / "loop", ""},
+        {dir / "missing/DUMP1", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(program_work_file(f.s, c.path), c.work) << c.path;
+}
+
 TEST(Paths, DefaultWorkDirIsPrivate) {
     auto dir = testing::fresh_dir("xdg");
     setenv("XDG_CACHE_HOME", dir.c_str(), 1);

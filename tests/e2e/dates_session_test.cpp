@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 using namespace velta::testing;
 
 const std::string START = "\n4\n195901\n";
+
+// A code as the dialogs' fields (6 columns) and the sequential headers (7) show it.
+std::string edit_n(int code, int width) {
+    std::string text = std::to_string(code);
+    return std::string(text.size() < std::size_t(width) ? width - text.size() : 0, ' ') + text;
+}
+std::string edit6(int code) { return edit_n(code, 6); }
+std::string edit7(int code) { return edit_n(code, 7); }
 const std::string MACRO = start_with_macro();
 const std::string NO_DATA_LINE = "NO DATA ARE HELD: READ A DATA FILE (Data/Read data)";
 
@@ -188,6 +196,95 @@ TEST(DatesSession, MessagesNameTruePeriodsOutsideTheData) {
         auto r = run_velta(dir, c.script + "quit\n");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(first_missing_in_order(r.out, c.in_order), "") << "missing, or out of order";
+    }
+}
+
+// Undated data are numbered from their first date, whatever it is: annual data from
+// before 1900 are entered so, as their years. Every code the program proposes, prints
+// or writes reads back to its observation, past code 2000 too: the sample dialogs
+// propose the data's own first and last codes and take them, a sequential file carries
+// them in its headers and reads back to the same observations, and the written file of
+// that reading is the same byte for byte.
+TEST(DatesSession, UndatedCodesReadBackPastCode2000) {
+    constexpr int N = 150;
+    struct Undated {
+        const char* what;
+        int first;
+    };
+    const Undated cases[] = {
+        {"from 1, as before", 1},
+        {"from 1871: the years 1871 to 2020", 1871},
+        {"from 2020", 2020},
+    };
+    for (const Undated& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = std::to_string(c.first), last = std::to_string(c.first + N - 1);
+        const fs::path dir = fresh_dir("e2e-undated");
+        {
+            std::ofstream f(dir / "y.obs");
+            for (int t = 1; t <= N; ++t) f << ' ' << std::sin(0.37 * t) + 0.01 * t << '\n';
+        }
+        const std::string proposals =
+            "--- dialog \"set dates\" ---\n  [" + edit6(c.first) + "]\n  [" + edit6(c.first + N - 1) + "]\n";
+        // Read by observation over the typed window; Var and Data/Write (sequential) on
+        // the proposals; Data/by Hand shows its proposals and is left.
+        auto r = run_velta(dir, "\n100\n" + first + "\n20\n2\n1\n" + first + "\n" + last + "\ny.obs\nY\n" +
+                                    "27\nY\n\n\n\n\n" + "26\n3\n\n\nout.dat\n" + "21\nZ\n!cancel\nquit\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("THE PERIOD MUST LIE WITHIN"), std::string::npos);
+        EXPECT_EQ(r.out.find("THE DATES MUST LIE WITHIN"), std::string::npos);
+        EXPECT_EQ(count_of(r.out, proposals), 3) << "Var, Data/Write and Data/by Hand propose the data's own codes";
+        EXPECT_NE(r.out.find("NUMBER OF OBSERVATIONS   =       150"), std::string::npos);
+        const std::string written = slurp(dir / "out.dat");
+        EXPECT_EQ(written.substr(0, 32), "    1Y         0" + edit7(c.first) + edit7(c.first + N - 1) + "\r\n");
+
+        // The file read back: the same observations, the same statistics, the same file.
+        fs::rename(dir / "out.dat", dir / "in.dat");
+        auto back = run_velta(dir, start_reading("100", first, "in.dat") + "27\nY\n\n\n\n\n26\n3\n\n\nout.dat\nquit\n");
+        EXPECT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(count_of(back.out, proposals), 2);
+        const auto summary = [](const std::string& out) {
+            const std::size_t at = out.find(" SUMMARY STATISTICS FOR Y");
+            return at == std::string::npos ? std::string() : out.substr(at, 200);
+        };
+        EXPECT_EQ(summary(back.out), summary(r.out));
+        EXPECT_FALSE(summary(r.out).empty());
+        EXPECT_EQ(slurp(dir / "out.dat"), written);
+    }
+}
+
+// A first date from which the data set's last observation would pass year 9999 (999999
+// undated) is refused at every frequency, naming the latest first date, and asked again;
+// the latest is taken, and the dialogs propose codes they can show and read back.
+TEST(DatesSession, AFirstDateWhoseDataWouldPassYear9999IsRefused) {
+    struct Late {
+        const char* what;
+        std::string freq, typed;
+        std::string last, latest;  // the last observation's code from `typed`; the latest first date
+        std::string proposals;     // Data/by Hand's two fields, from the latest, taken
+    };
+    const Late cases[] = {
+        {"annual", "1", "999901", "1199801", "800001", "[800001]\n  [800101]"},
+        {"quarterly, first quarter", "4", "999901", "1049804", "950001", "[950001]\n  [950002]"},
+        {"quarterly, last quarter", "4", "999904", "1049903", "950001", "[950001]\n  [950002]"},
+        {"monthly", "12", "999912", "1016607", "983305", "[983305]\n  [983306]"},
+        {"undated", "100", "999999", "1001998", "998000", "[998000]\n  [998001]"},
+    };
+    for (const Late& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = run_velta(fresh_dir("e2e-late"), "\n" + c.freq + "\n" + c.typed + "\n" + c.freq + "\n" + c.latest +
+                                                      "\n21\nV\n\n\n\n\n\nquit\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(count_of(r.out, "--- dialog \"define dates and frequency\""), 2);
+        EXPECT_EQ(first_missing_in_order(
+                      r.out, {"THE DATA SET HOLDS UP TO 2000 OBSERVATIONS. FROM THE FIRST",
+                              "DATE " + c.typed + " THE LAST WOULD BE " + c.last + ", PAST",
+                              "THE LATEST FIRST DATE AT THIS FREQUENCY IS " + c.latest + "."}),
+                  "");
+        EXPECT_NE(r.out.find("--- dialog \"set dates\" ---\n  " + c.proposals + "\n"), std::string::npos);
+        EXPECT_EQ(count_of(r.out, "ENTER DATA FOR PERIOD"), 2);
+        EXPECT_EQ(r.out.find("******"), std::string::npos);
+        EXPECT_EQ(r.out.find("CANNOT BE READ"), std::string::npos);
     }
 }
 

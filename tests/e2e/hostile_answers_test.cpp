@@ -57,13 +57,14 @@ TEST(HostileAnswers, IntegersAtTheEndsOfAnIntAreRefusedOrBounded) {
     }
 }
 
-TEST(HostileAnswers, AFrequencyNoGraphCanCarryIsRefusedAtStartUp) {
+TEST(HostileAnswers, AFrequencyWhosePeriodsNoDateCodeHoldsIsRefusedAtStartUp) {
     const fs::path dir = fresh_dir("e2e-freq");
     std::ofstream(dir / "v.var") << " 1 2 3 5\n";
-    // 32768 is refused; 32767 is taken, and a graph over it is drawn.
-    auto r = run_velta(dir, "\n32768\n1\n32767\n1\n20\n1\n1\n1\n4\nv.var\nX\n24\nX\n1\n4\n\n\nquit\n");
+    // 101 is refused (period 100 would read back as period 0 of the next year); 99 is
+    // taken, and a graph over it is drawn.
+    auto r = run_velta(dir, "\n101\n1\n99\n1\n20\n1\n1\n1\n4\nv.var\nX\n24\nX\n1\n4\n\n\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("THE FREQUENCY MUST BE AT MOST 32767"), std::string::npos);
+    EXPECT_NE(r.out.find("THE FREQUENCY MUST BE AT MOST 99, OR 100 FOR UNDATED DATA:"), std::string::npos);
     EXPECT_EQ(count_of(r.out, "\"define dates and frequency\""), 2);
     EXPECT_TRUE(fs::exists(r.work_dir / "graph-1.svg"));
 }

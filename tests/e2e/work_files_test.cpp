@@ -1,7 +1,8 @@
 // Scripted sessions with a work file's name held by a FIFO in the work directory: the
 // writer never waits on it (each run is ended after a minute, so a fault fails the test
 // instead of hanging it); a message names the file and says why, the command is left,
-// and the FIFO stays as it was.
+// and the FIFO stays as it was. Two work files of one command that are one file by a
+// link are refused the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,47 @@ TEST(WorkFiles, AStartUpWorkFileHeldByAFifoEndsTheRunSayingSo) {
                   std::string::npos)
             << file << r.err;
         EXPECT_TRUE(fs::is_fifo(fifo)) << file;
+    }
+}
+
+// The state-space smoother's two work files made one file by a link, either way: their
+// records would overwrite each other and change the smoothed results without a word.
+// The second to open is refused as a file the command holds open, and the command is
+// left before it estimates anything; the links stay as they were.
+TEST(WorkFiles, TwoWorkFilesOfOneCommandThatAreOneFileAreRefused) {
+    const fs::path example = fs::path(VELTA_SOURCE_DIR) / "docs/examples/local-level";
+    struct Case {
+        const char* what;
+        const char* link;  // made a link
+        const char* to;
+        bool hard;
+    } cases[] = {
+        {"TEMPREG.2 a symbolic link to TEMPREG.1", "TEMPREG.2", "TEMPREG.1", false},
+        {"TEMPREG.1 a symbolic link to TEMPREG.2", "TEMPREG.1", "TEMPREG.2", false},
+        {"one file under both names", "TEMPREG.2", "TEMPREG.1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = fresh_dir("e2e-tempreg");
+        fs::copy(example, dir, fs::copy_options::recursive);
+        if (c.hard) {
+            std::ofstream(dir / c.to) << "";
+            fs::create_hard_link(dir / c.to, dir / c.link);
+        } else {
+            fs::create_symlink(c.to, dir / c.link);
+        }
+        auto r = run_velta_within(dir, "local-level.out\n100\n1\n20\n3\nnile.dat\n40\nquit\n", 60);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_NE(r.out.find("CANNOT OPEN THE WORK FILE\n  ./TEMPREG.2\n  IT IS A WORK FILE THE PROGRAM HOLDS OPEN\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("LOG LIKELIHOOD"), std::string::npos);
+        EXPECT_EQ(r.out.find("--- dialog \"DO YOU HAVE THE NECESSARY FILES SET UP IN"), std::string::npos);
+        if (c.hard) {
+            EXPECT_EQ(fs::hard_link_count(dir / c.link), 2u);
+        } else {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / c.link)));
+        }
     }
 }
 

@@ -48,7 +48,7 @@ TEST(Calendar, ObsToDateAndBack) {
 TEST(Calendar, CodesPastTheCenturyWindow) {
     ShellFixture f;
     f.calendar(100, 10, 1);  // undated from 1001
-    EXPECT_EQ(OBS_TO_DATE(f.s, 1001), 192001);  // 2001 falls in the window and gets 190000
+    EXPECT_EQ(OBS_TO_DATE(f.s, 1001), 2001);  // undated codes are never read as 19YY, nor shifted
     f.calendar(4, 1965, 1);
     int code = 6501;
     EXPECT_EQ(DATE_TO_OBS(f.s, code), 1);
@@ -62,13 +62,25 @@ TEST(Calendar, CodesPastTheCenturyWindow) {
     EXPECT_EQ(code, 57);
 }
 
+// Every observation's code reads back to it, and fits a 6-column date field, on every
+// calendar the start-up dialog takes: undated data before and across code 2000, and the
+// latest first date of each frequency.
 TEST(Calendar, RoundTripOverTheWholeDataSet) {
-    for (int freq : {1, 4, 12, 100}) {
+    struct Case {
+        int freq, year, period;
+    } cases[] = {
+        {1, 1950, 1},  {4, 1950, 1},    {12, 1950, 1}, {100, 0, 1},   {100, 18, 71},
+        {100, 20, 20}, {100, 0, 0},     {100, 0, -99}, {1, 8000, 1},  {4, 9500, 1},
+        {12, 9833, 5}, {52, 9961, 29},  {99, 9979, 80}, {100, 9980, 0},
+    };
+    for (const Case& c : cases) {
         ShellFixture f;
-        f.calendar(freq, freq == 100 ? 0 : 1950, 1);
+        f.calendar(c.freq, c.year, c.period);
         for (int t = 1; t <= MAXOBS; ++t) {
             int code = OBS_TO_DATE(f.s, t);
-            ASSERT_EQ(DATE_TO_OBS(f.s, code), t) << freq << " " << t;
+            ASSERT_GE(code, MIN_DATE_CODE) << c.freq << " " << c.year << " " << t;
+            ASSERT_LE(code, MAX_DATE_CODE) << c.freq << " " << c.year << " " << t;
+            ASSERT_EQ(DATE_TO_OBS(f.s, code), t) << c.freq << " " << c.year << " " << t;
         }
     }
 }
@@ -89,7 +101,7 @@ TEST(Calendar, ObservationsBeforeTheFirstRoundTripAndIndicesStayBounded) {
     f.calendar(4, 1965, 1);
     int code = 196500;  // a typed period 0 still counts back from the first period
     EXPECT_EQ(DATE_TO_OBS(f.s, code), 0);
-    f.calendar(MAX_FREQ, 1900, 1);
+    f.calendar(MAX_DATED_FREQ, 1900, 1);
     for (int c : {INT_MAX, INT_MIN, 999999, -99999}) {
         code = c;
         const int t = DATE_TO_OBS(f.s, code);
@@ -106,8 +118,8 @@ TEST(Calendar, DatesInMessagesAreTrueOutsideTheData) {
         {4, 1900, 1, 8, -400, 179904},    // OBS_TO_DATE: 369904
         {4, 1980, 1, 128, MAXOBS, 247904},
         {4, 1980, 1, 128, 1, 198001},     // within the data: OBS_TO_DATE's code
-        {100, 0, 1, MAXOBS, 2001, 2001},  // OBS_TO_DATE: 192001
-        {100, 10, 1, 1500, 1001, 192001}, // within the data the shifted code stands
+        {100, 0, 1, MAXOBS, 2001, 2001},
+        {100, 10, 1, 1500, 1001, 2001},   // undated codes count on past 2000
         {100, 10, 1, 1500, 1501, 2501},
     };
     for (const auto& c : cases) {
@@ -179,8 +191,9 @@ TEST(Calendar, StartUpRefusalExplainsItself) {
         const char* input;
         const char* says;
     } cases[] = {
-        {"32768\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 32767"},
-        {"2147483647\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 32767"},
+        {"101\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 99, OR 100 FOR UNDATED DATA:"},
+        {"365\n6301\n4\n6301\n", "A DATE CODE YYYYPP HOLDS THE PERIOD IN TWO DIGITS."},
+        {"2147483647\n6301\n4\n6301\n", "THE FREQUENCY MUST BE AT MOST 99, OR 100 FOR UNDATED DATA:"},
         {"4\n2147483647\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
         {"4\n1000000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
         {"4\n-100000\n4\n6301\n", "THE FIRST DATE MUST HAVE AT MOST 6 DIGITS"},
@@ -195,10 +208,26 @@ TEST(Calendar, StartUpRefusalExplainsItself) {
         EXPECT_EQ(g.s.FREQ, 4);
         EXPECT_EQ(g.s.START_YEAR, 1963);
     }
-    ShellFixture top("32767\n999999\n");  // the largest that are taken
-    ASK_FREQ_START(top.s);
-    EXPECT_EQ(top.s.FREQ, 32767);
-    EXPECT_EQ(top.s.START_YEAR, 9999);
+    // The latest first dates, whose observation 2000 falls in the last period of 9999 (or
+    // at 999999 undated), are taken; one period later is refused, naming the latest.
+    struct Latest {
+        int freq, latest, later;
+        const char* last_code;
+    } latest[] = {
+        {1, 800001, 800101, "1000001"},  {4, 950001, 950002, "1000001"}, {12, 983305, 983306, "1000001"},
+        {99, 997980, 997981, "1000001"}, {100, 998000, 998001, "1000000"},
+    };
+    for (const Latest& c : latest) {
+        const std::string freq = std::to_string(c.freq) + "\n";
+        ShellFixture g(freq + std::to_string(c.later) + "\n" + freq + std::to_string(c.latest) + "\n");
+        ASK_FREQ_START(g.s);
+        SCOPED_TRACE(c.freq);
+        EXPECT_EQ(g.shown("define dates and frequency"), 2);
+        EXPECT_NE(g.out.str().find(" THE LAST WOULD BE " + std::string(c.last_code) + ", PAST "), std::string::npos);
+        EXPECT_NE(g.out.str().find("THE LATEST FIRST DATE AT THIS FREQUENCY IS " + std::to_string(c.latest) + "."),
+                  std::string::npos);
+        EXPECT_EQ(100 * g.s.START_YEAR + g.s.START_PERIOD, c.latest);
+    }
 }
 
 TEST(Calendar, SampleDialog) {
