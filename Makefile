@@ -46,13 +46,20 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target program
 	./$(BUILD)/velta $(ARGS)
 
+# ctest shows nothing of a skipped test: the window-manager test writes why it was
+# skipped to this file of the build directory, shown after the run whatever its outcome.
+WM_SKIP_REPORT = wm-test-skipped.txt
+run_ctest = cd $(1) && rm -f $(WM_SKIP_REPORT) && { \
+	VELTA_WM_SKIP_REPORT="$$PWD/$(WM_SKIP_REPORT)" ctest --output-on-failure -j $(JOBS); status=$$?; \
+	if [ -f $(WM_SKIP_REPORT) ]; then cat $(WM_SKIP_REPORT); fi; exit $$status; }
+
 test: build wm-test-deps
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call run_ctest,$(BUILD))
 
 test-asan: deps wm-test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTA_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call run_ctest,$(ASAN_BUILD))
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BENCH=ON -DVELTA_TESTS=OFF

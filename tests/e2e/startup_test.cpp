@@ -126,13 +126,20 @@ std::string block_after(const std::string& doc, const std::string& mark) {
     return doc.substr(open, doc.find("```", open) - open);
 }
 
+// docs/scripting.md shows each of its scripts in a block and runs the shipped copy in
+// docs/examples: the two must stay the same.
+void expect_shipped_as_shown(const std::string& doc, const std::string& name) {
+    const std::string shown = block_after(doc, "The script `docs/examples/" + name + "`");
+    EXPECT_FALSE(shown.empty()) << name;
+    EXPECT_EQ(slurp(fs::path(VELTA_SOURCE_DIR) / "docs/examples" / name), shown) << name;
+}
+
 TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
     // The script and the transcript of docs/scripting.md's worked example.
     const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
-    const std::string script = block_after(doc, "The script `first.txt`:");
-    const std::string transcript = block_after(doc, "`./build/velta --script first.txt` prints:");
-    ASSERT_FALSE(script.empty());
-    auto r = run_velta(fresh_dir("e2e-guide"), script);
+    expect_shipped_as_shown(doc, "first.txt");
+    const std::string transcript = block_after(doc, "`./build/velta --script docs/examples/first.txt` prints:");
+    auto r = run_example_script("e2e-guide", "first.txt", {});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, transcript);
 }
@@ -140,14 +147,10 @@ TEST(Dispatch, TheWorkedExampleOfTheScriptingGuide) {
 TEST(Dispatch, TheListDialogExampleOfTheScriptingGuide) {
     // Its script, run from a tree that holds docs/examples, shows the doc's excerpt.
     const std::string doc = slurp(fs::path(VELTA_SOURCE_DIR) / "docs/scripting.md");
-    const std::string script = block_after(doc, "The script `lists.txt`");
-    const std::string excerpt = block_after(doc, "`./build/velta --script lists.txt`, run from");
-    ASSERT_FALSE(script.empty());
+    expect_shipped_as_shown(doc, "lists.txt");
+    const std::string excerpt = block_after(doc, "`./build/velta --script docs/examples/lists.txt`, run from");
     ASSERT_FALSE(excerpt.empty());
-    const fs::path dir = fresh_dir("e2e-guide-lists");
-    fs::create_directories(dir / "docs/examples");
-    fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "docs/examples/denmark.dat", dir / "docs/examples/denmark.dat");
-    auto r = run_velta(dir, script);
+    auto r = run_example_script("e2e-guide-lists", "lists.txt", {"denmark.dat"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(excerpt), std::string::npos) << r.out;
     EXPECT_NE(r.output_file().find("NUMBER OF RHS VARIABLES=   2"), std::string::npos);

@@ -1,6 +1,6 @@
 // Graph windows replaying their recorded drawing: pens (colour 0x00BBGGRR, solid,
 // dashed, dotted, width), lines continued from the previous end, fonts and text
-// placement, scaling with the window, and printing the same drawing to a PDF file.
+// placement, scaling with the window, and printing the same drawing to a PDF or SVG file.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -214,41 +214,56 @@ TEST(QtGraph, WindowClosedByTheUserIsGone) {
     EXPECT_EQ(k.kit.widget(w), nullptr);
 }
 
-TEST(QtPrint, PrintsTheDrawingToAPdfFileOrNothingWhenCancelled) {
+// What a file to print to holds follows its name, as at the console: the program's SVG
+// for a name ending in ".svg" in any case, PDF for any other, on the landscape page
+// the dialog set up.
+TEST(QtPrint, PrintsTheDrawingToAPdfOrSvgFileOrNothingWhenCancelled) {
     Kit k;
-    const std::filesystem::path pdf = testing::temp_path("print.pdf");
-    std::filesystem::remove(pdf);
-    Driver d;
-    d.then<QPrintDialog>("print last graph", [&](QPrintDialog* p) {
-        EXPECT_EQ(p->printer()->pageLayout().orientation(), QPageLayout::Landscape) << "a graph is wider than high";
-        auto* printers = p->findChild<QComboBox*>("printers");
-        ASSERT_NE(printers, nullptr);
-        const int to_file = printers->findText("Print to File (PDF)");
-        ASSERT_GE(to_file, 0) << "a PDF file can always be chosen";
-        printers->setCurrentIndex(to_file);
-        testing::type_into(p->findChild<QLineEdit*>("filename"), QString::fromStdString(pdf.string()));
-        testing::click(testing::button<QPushButton>(p, "Print"));
-    });
     testing::TakeEveryFile files;
-    Surface job = k.kit.START_PRINT("print last graph", files);
-    ASSERT_EQ(d.failure(), "");
-    EXPECT_EQ(files.asked, std::vector<std::string>{pdf.string()}) << "the program's rules take the name";
-    ASSERT_NE(job, 0);
-    k.kit.NEW_PEN(job, BLACK, PEN_SOLID, 3);
-    k.kit.DRAW_LINE(job, 0.9, 0.9, std::pair{0.1, 0.1});
-    k.kit.WRITE_TEXT(job, "print last graph", 0.05, 0.0, BLACK, TEXT_LEFT);
-    EXPECT_FALSE(std::filesystem::exists(pdf)) << "nothing is printed before END_PRINT";
-    k.kit.END_PRINT(job);
-    std::ifstream f(pdf, std::ios::binary);
-    std::string head(5, '\0');
-    f.read(head.data(), 5);
-    EXPECT_EQ(head, "%PDF-");
-    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
-    const std::string body((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::smatch box;
-    ASSERT_TRUE(std::regex_search(body, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
-    EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << "the page is printed in landscape";
-    std::filesystem::remove(pdf);
+    const struct {
+        const char* name;
+        bool svg;
+    } cases[] = {{"print.pdf", false}, {"print.SVG", true}, {"print.svg.out", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = testing::temp_path(c.name);
+        std::filesystem::remove(file);
+        files.asked.clear();
+        Driver d;
+        d.then<QPrintDialog>("print last graph", [&](QPrintDialog* p) {
+            EXPECT_EQ(p->printer()->pageLayout().orientation(), QPageLayout::Landscape) << "a graph is wider than high";
+            auto* printers = p->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            const int to_file = printers->findText("Print to File (PDF)");
+            ASSERT_GE(to_file, 0) << "a PDF file can always be chosen";
+            printers->setCurrentIndex(to_file);
+            testing::type_into(p->findChild<QLineEdit*>("filename"), QString::fromStdString(file.string()));
+            testing::click(testing::button<QPushButton>(p, "Print"));
+        });
+        Surface job = k.kit.START_PRINT("print last graph", files);
+        ASSERT_EQ(d.failure(), "");
+        EXPECT_EQ(files.asked, std::vector<std::string>{file.string()}) << "the program's rules take the name";
+        ASSERT_NE(job, 0);
+        k.kit.NEW_PEN(job, BLACK, PEN_SOLID, 3);
+        k.kit.DRAW_LINE(job, 0.9, 0.9, std::pair{0.1, 0.1});
+        k.kit.WRITE_TEXT(job, "print last graph", 0.05, 0.0, BLACK, TEXT_LEFT);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is printed before END_PRINT";
+        k.kit.END_PRINT(job);
+        const std::string body = testing::slurp(file);
+        std::smatch size;
+        if (c.svg) {
+            EXPECT_EQ(body.rfind("<?xml", 0), 0u) << body.substr(0, 200);
+            EXPECT_NE(body.find("<path d=\"M"), std::string::npos) << "the line";
+            EXPECT_NE(body.find(">print last graph</text>"), std::string::npos) << "the text";
+            ASSERT_TRUE(std::regex_search(body, size, std::regex(R"(<svg [^>]*width="([0-9.]+)pt" height="([0-9.]+)pt")")));
+        } else {
+            EXPECT_EQ(body.rfind("%PDF-", 0), 0u);
+            EXPECT_GT(body.size(), 500u);
+            ASSERT_TRUE(std::regex_search(body, size, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
+        }
+        EXPECT_GT(std::stod(size[1]), std::stod(size[2])) << "the page is printed in landscape";
+        std::filesystem::remove(file);
+    }
 
     Driver cancel;
     cancel.then<QPrintDialog>("print last graph",

@@ -141,11 +141,6 @@ bool has_lines(const DisplayList& list) {
     return std::any_of(list.begin(), list.end(), [](const DrawOp& op) { return op.kind == DrawOp::line; });
 }
 
-// A print file is SVG when its name ends in ".svg" (any case), else PDF.
-bool wants_svg(const std::string& name) {
-    return lowered(std::filesystem::path(name).extension().string()) == ".svg";
-}
-
 }  // namespace
 
 ConsoleKit::ConsoleKit(std::istream& in, std::ostream& out, std::ostream& err, bool echo)
@@ -510,8 +505,8 @@ void ConsoleKit::END_PRINT(Surface job) {
     Window* w = find(job);
     if (!w || !w->is_print_job) return;
     const std::string& name = w->title;
-    std::string bytes = wants_svg(name) ? render_svg(w->drawing, print_page, name)
-                                        : render_pdf(w->drawing, print_page, name);
+    std::string bytes = names_svg_file(name) ? render_svg(w->drawing, print_page, name)
+                                             : render_pdf(w->drawing, print_page, name);
     if (w->files->write(name, bytes)) out_ << "--- printed to " << name << '\n';
     else out_ << "--- print job: nothing printed to " << name << '\n';
     windows_.erase(job);

@@ -1,6 +1,8 @@
 #include "platform/console/render_svg.hpp"
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace velta {
 namespace {
@@ -76,6 +78,12 @@ std::string render_svg(const DisplayList& list, const Page& page, const std::str
     }
     out += "</g>\n</svg>\n";
     return out;
+}
+
+bool names_svg_file(const std::string& name) {
+    std::string ext = std::filesystem::path(name).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
 }
 
 }  // namespace velta

@@ -11,4 +11,8 @@ namespace velta {
 
 std::string render_svg(const DisplayList& list, const Page& page, const std::string& title);
 
+// Whether a file to print to is written as SVG: its name ends in ".svg", in any case.
+// Every other name is printed as PDF, by either kit.
+bool names_svg_file(const std::string& name);
+
 }  // namespace velta

@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 
+#include "platform/console/render_svg.hpp"
 #include "platform/files.hpp"
 #include "platform/qt/dialog_form.hpp"
 #include "platform/qt/drawing_view.hpp"
@@ -115,6 +117,14 @@ private:
 // pixels, widened to the page's resolution (dots per inch).
 void paint_page(QPainter& p, const QPaintDevice& page, int resolution, const DisplayList& ops) {
     qt::paint_display_list(p, ops, QRectF(0, 0, page.width(), page.height()), resolution / 96.0);
+}
+
+// The page the dialog set up, in points, for the program's SVG writer: the drawing
+// stays inside the widest of its margins, centred.
+Page svg_page(const QPageLayout& layout) {
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return Page{full.width(), full.height(), std::max({m.left(), m.top(), m.right(), m.bottom()}), true};
 }
 
 // The window a window belongs to: its parent, else the window it is transient for.
@@ -552,8 +562,9 @@ Surface QtKit::START_PRINT(const std::string& title, FileTargets& files) {
     return job;
 }
 
-// A job to a file is drawn as PDF in memory with the page the dialog set up, and
-// written through the program's rules; one to a printer goes to the printer.
+// A job to a file is drawn in memory with the page the dialog set up, and written
+// through the program's rules: SVG by the program's own writer when the name asks for
+// it, as at the console, else PDF. One to a printer goes to the printer.
 void QtKit::END_PRINT(Surface job) {
     auto it = d_->jobs.find(job);
     if (it == d_->jobs.end()) return;
@@ -565,6 +576,10 @@ void QtKit::END_PRINT(Surface job) {
         if (!p.begin(&printer)) return MESSAGE_BOX("The printer could not be started.", "print");
         paint_page(p, printer, printer.resolution(), j.ops);
         p.end();
+        return;
+    }
+    if (names_svg_file(j.file)) {
+        j.files->write(j.file, render_svg(j.ops, svg_page(printer.pageLayout()), printer.docName().toStdString()));
         return;
     }
     QBuffer bytes;

@@ -1,7 +1,7 @@
 // The Qt backend of the window kit: a real main window with menus and status bar,
 // modal dialogs built from the items, text windows, graph windows that replay their
 // recorded drawing, the file dialogs with their filters, and printing to a printer or
-// a PDF file. Qt stays behind this header, so the program's entry can choose this
+// a PDF or SVG file. Qt stays behind this header, so the program's entry can choose this
 // backend without including Qt.
 //
 // Commands: MESSAGE_LOOP runs the event loop; each chosen menu item reaches the handler
