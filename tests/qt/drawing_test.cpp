@@ -317,18 +317,22 @@ TEST(QtPrint, AFileToPrintToIsAskedAboutOrRefusedByTheProgram) {
         EXPECT_TRUE(texts_of(f).contains("THE FILE EXISTS:")) << texts_of(f).toStdString();
         testing::click(testing::button<QPushButton>(f, "OK"));  // NO, the default
     });
+    // Each refusal says why, and the dialog stays for the next name.
+    const std::pair<const char*, std::filesystem::path> refusals[] = {
+        {"IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)", report},
+        {"IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN", dir / "nowhere" / "g.pdf"},
+        {"A DIRECTORY OF ITS PATH DOES NOT EXIST", pdf},
+    };
     d.then<QPrintDialog>("print last graph", print_to(fifo));
-    for (const char* why : {"IT IS NOT A REGULAR FILE (A FIFO, DEVICE OR DIRECTORY)",
-                            "IT IS THE OUTPUT FILE, WHICH HOLDS THE REPORTS OF THIS RUN"}) {
-        d.then<qt::DialogForm>("close results window", [&, why](qt::DialogForm* f) {
+    for (const auto& [why, next] : refusals) {
+        d.then<qt::DialogForm>("close results window", [&, why = why](qt::DialogForm* f) {
             QWidget* message = testing::find_window<qt::DrawingView>("print last graph");
             ASSERT_NE(message, nullptr);
             EXPECT_TRUE(texts_of(message).contains(why)) << texts_of(message).toStdString();
             testing::click(testing::button<QPushButton>(f, "OK"));
         });
-        if (std::string(why).find("FIFO") != std::string::npos) d.then<QPrintDialog>("print last graph", print_to(report));
+        d.then<QPrintDialog>("print last graph", print_to(next));
     }
-    d.then<QPrintDialog>("print last graph", print_to(pdf));
 
     Surface job = k.kit.START_PRINT("print last graph", files);
     ASSERT_EQ(d.failure(), "");
