@@ -41,13 +41,6 @@ fs::path work_file(const Session& s, std::string_view name) {
     return fs::path(trim_right(s.DUMP_DIR)) / fs::path(map_file_name(name));
 }
 
-namespace {
-
-// The directory a path's file lies in ("." for a bare name).
-fs::path directory_of(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
-
-}  // namespace
-
 std::string_view program_work_file(const Session& s, const fs::path& path) {
     if (const auto existing = identity_of(path)) {
         for (std::string_view name : PROGRAM_WORK_FILES)
@@ -55,14 +48,12 @@ std::string_view program_work_file(const Session& s, const fs::path& path) {
         return {};
     }
     // Nothing there yet: a file written at `path` is made where its name, or the links
-    // it leads through, ends.
+    // it leads through, ends; a work file's name there is that work file.
     const fs::path made = creation_path(path);
     const auto dir = identity_of(directory_of(made));
-    if (!dir) return {};
-    for (std::string_view name : PROGRAM_WORK_FILES) {
-        const fs::path work = work_file(s, name);
-        if (made.filename() == work.filename() && dir == identity_of(directory_of(work))) return name;
-    }
+    if (!dir || dir != identity_of(directory_of(work_file(s, PROGRAM_WORK_FILES[0])))) return {};
+    for (std::string_view name : PROGRAM_WORK_FILES)
+        if (made.filename() == fs::path(name)) return name;
     return {};
 }
 

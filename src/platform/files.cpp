@@ -41,6 +41,10 @@ std::filesystem::path creation_path(const std::filesystem::path& path) {
     return p;
 }
 
+std::filesystem::path directory_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 OpenError write_refusal(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -51,8 +55,7 @@ OpenError write_refusal(const std::filesystem::path& path) {
     // Nothing of that name yet: the file is made in the directory its name (or the
     // links it leads through) ends in.
     const std::filesystem::path made = creation_path(path);
-    std::filesystem::path dir = made.parent_path();
-    if (dir.empty()) dir = ".";
+    const std::filesystem::path dir = directory_of(made);
     if (::stat(dir.c_str(), &st) != 0) return error_of(errno);
     if (!S_ISDIR(st.st_mode)) return OpenError::not_found;
     if (made.filename().native().size() > NAME_MAX) return OpenError::name_too_long;

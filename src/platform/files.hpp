@@ -63,6 +63,9 @@ const HeldFile* held_as(std::span<const HeldFile> held, const FileIdentity& id);
 // symbolic links ends (a link to a missing file makes that file).
 std::filesystem::path creation_path(const std::filesystem::path& path);
 
+// The directory a file at `path` lies in, or is made in: "." for a bare name.
+std::filesystem::path directory_of(const std::filesystem::path& path);
+
 // Why a file could not be opened for writing at `path`, known without opening or making
 // anything: its directory is missing, the name is too long, it is not a regular file,
 // or writing there is not permitted. none when nothing stands in the way.
